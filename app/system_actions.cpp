@@ -1,0 +1,23 @@
+#include "app/system_actions.h"
+
+#include "app/app_globals.h"
+#include "host/launch.h"
+#include "host/message_loop.h"
+
+namespace {
+
+void destroy_start_window() { destroy_window_unit(start_window()); }
+
+}  // namespace
+
+SystemActions real_system_actions() {
+  return SystemActions{
+      .open_process_token = OpenProcessToken,
+      .lookup_privilege_value = LookupPrivilegeValueA,
+      .adjust_token_privileges = AdjustTokenPrivileges,
+      .close_handle = CloseHandle,
+      .exit_windows_ex = ExitWindowsEx,
+      .run_program = run_program,
+      .end_program = destroy_start_window,
+  };
+}

@@ -1,0 +1,51 @@
+#include "tests/test_support.h"
+
+#include <string>
+
+std::string executable_folder() {
+  char path[MAX_PATH * 2] = {};
+  GetModuleFileNameA(nullptr, path, sizeof path);
+  std::string folder(path);
+  // CharPrevA steps over whole characters, so a trail byte is never taken for '\'.
+  const char* end = folder.c_str() + folder.size();
+  const char* p = end;
+  while (p > folder.c_str()) {
+    p = CharPrevA(folder.c_str(), p);
+    if (*p == '\\' || *p == '/') break;
+  }
+  return folder.substr(0, static_cast<std::size_t>(p - folder.c_str()) + 1);
+}
+
+std::string make_scratch_folder(const std::string& name) {
+  char temp[MAX_PATH] = {};
+  GetTempPathA(sizeof temp, temp);
+  std::string folder = std::string(temp) + "kestrune-" + std::to_string(GetCurrentProcessId()) +
+                       "-" + std::to_string(GetTickCount()) + "-" + name;
+  CreateDirectoryA(folder.c_str(), nullptr);
+  return folder;
+}
+
+bool path_exists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string read_file(const std::string& path) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::string content;
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) content.append(buffer, got);
+  CloseHandle(file);
+  return content;
+}
+
+bool wait_for_file(const std::string& path, DWORD timeout_ms) {
+  const DWORD start = GetTickCount();
+  while (!path_exists(path)) {
+    if (GetTickCount() - start > timeout_ms) return false;
+    Sleep(20);
+  }
+  return true;
+}

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test under Wine, in a private Xvfb display
+# and the build tree's own Wine prefix. Extra arguments go to ctest.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build="${KESTRUNE_BUILD_DIR:-$root/build}"
+
+"$root/tools/setup.sh"
+. "$root/tools/build.sh"
+kestrune_build "$root" "$build"
+
+. "$root/tools/wine_env.sh"
+trap wine_env_stop EXIT
+wine_env_start_xvfb
+wine_env_prefix "$build/wineprefix"
+wine_env_start_server
+
+if ! wine "$build/tests/platform_tests.exe" --gtest_filter=Platform.CodePageIs936 >/dev/null 2>&1; then
+  echo "test.sh: Wine's ANSI code page is not 936; is the zh_CN.UTF-8 locale generated?" >&2
+  exit 1
+fi
+
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" "$@"
