@@ -1,0 +1,123 @@
+// The GDI+ flat API and owners that delete its objects.
+#pragma once
+
+#include <windows.h>
+#include <objidl.h>  // PROPID and IStream, which gdiplus.h needs and WIN32_LEAN_AND_MEAN drops
+#include <gdiplus.h>
+
+#include <utility>
+
+using Gdiplus::GpBitmap;
+using Gdiplus::GpBrush;
+using Gdiplus::GpFont;
+using Gdiplus::GpFontFamily;
+using Gdiplus::GpGraphics;
+using Gdiplus::GpImage;
+using Gdiplus::GpImageAttributes;
+using Gdiplus::GpLineGradient;
+using Gdiplus::GpMatrix;
+using Gdiplus::GpPath;
+using Gdiplus::GpPen;
+using Gdiplus::GpRegion;
+using Gdiplus::GpSolidFill;
+using Gdiplus::GpStatus;
+using Gdiplus::GpStringFormat;
+using namespace Gdiplus::DllExports;  // the Gdip* functions
+
+inline void gp_delete(GpGraphics* p) { GdipDeleteGraphics(p); }
+inline void gp_delete(GpPen* p) { GdipDeletePen(p); }
+inline void gp_delete(GpBrush* p) { GdipDeleteBrush(p); }
+inline void gp_delete(GpSolidFill* p) { GdipDeleteBrush(p); }
+inline void gp_delete(GpLineGradient* p) { GdipDeleteBrush(p); }
+inline void gp_delete(GpPath* p) { GdipDeletePath(p); }
+inline void gp_delete(GpRegion* p) { GdipDeleteRegion(p); }
+inline void gp_delete(GpImage* p) { GdipDisposeImage(p); }
+inline void gp_delete(GpBitmap* p) { GdipDisposeImage(p); }
+inline void gp_delete(GpFont* p) { GdipDeleteFont(p); }
+inline void gp_delete(GpFontFamily* p) { GdipDeleteFontFamily(p); }
+inline void gp_delete(GpStringFormat* p) { GdipDeleteStringFormat(p); }
+inline void gp_delete(GpImageAttributes* p) { GdipDisposeImageAttributes(p); }
+inline void gp_delete(GpMatrix* p) { GdipDeleteMatrix(p); }
+
+// Owns one GDI+ object and deletes it with the matching Gdip call.
+template <typename T>
+class GpOwner {
+ public:
+  GpOwner() = default;
+  explicit GpOwner(T* p) : p_(p) {}
+  GpOwner(GpOwner&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+  GpOwner& operator=(GpOwner&& o) noexcept {
+    if (this != &o) reset(std::exchange(o.p_, nullptr));
+    return *this;
+  }
+  GpOwner(const GpOwner&) = delete;
+  GpOwner& operator=(const GpOwner&) = delete;
+  ~GpOwner() { reset(); }
+
+  T* get() const { return p_; }
+  explicit operator bool() const { return p_ != nullptr; }
+  // For Gdip* calls that create an object: deletes the old one first.
+  T** out() {
+    reset();
+    return &p_;
+  }
+  T* release() { return std::exchange(p_, nullptr); }
+  void reset(T* p = nullptr) {
+    if (p_) gp_delete(p_);
+    p_ = p;
+  }
+
+ private:
+  T* p_ = nullptr;
+};
+
+// Owns a GDI object (bitmap, brush, pen, font, region) and deletes it with DeleteObject.
+template <typename H>
+class GdiOwner {
+ public:
+  GdiOwner() = default;
+  explicit GdiOwner(H h) : h_(h) {}
+  GdiOwner(GdiOwner&& o) noexcept : h_(std::exchange(o.h_, nullptr)) {}
+  GdiOwner& operator=(GdiOwner&& o) noexcept {
+    if (this != &o) reset(std::exchange(o.h_, nullptr));
+    return *this;
+  }
+  GdiOwner(const GdiOwner&) = delete;
+  GdiOwner& operator=(const GdiOwner&) = delete;
+  ~GdiOwner() { reset(); }
+
+  H get() const { return h_; }
+  explicit operator bool() const { return h_ != nullptr; }
+  H release() { return std::exchange(h_, nullptr); }
+  void reset(H h = nullptr) {
+    if (h_) DeleteObject(h_);
+    h_ = h;
+  }
+
+ private:
+  H h_ = nullptr;
+};
+
+// Owns a memory device context and deletes it with DeleteDC.
+class MemoryDc {
+ public:
+  MemoryDc() = default;
+  explicit MemoryDc(HDC dc) : dc_(dc) {}
+  MemoryDc(MemoryDc&& o) noexcept : dc_(std::exchange(o.dc_, nullptr)) {}
+  MemoryDc& operator=(MemoryDc&& o) noexcept {
+    if (this != &o) reset(std::exchange(o.dc_, nullptr));
+    return *this;
+  }
+  MemoryDc(const MemoryDc&) = delete;
+  MemoryDc& operator=(const MemoryDc&) = delete;
+  ~MemoryDc() { reset(); }
+
+  HDC get() const { return dc_; }
+  void reset(HDC dc = nullptr) {
+    if (dc_) DeleteDC(dc_);
+    dc_ = dc;
+  }
+
+ private:
+  HDC dc_ = nullptr;
+};
