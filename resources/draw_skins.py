@@ -8,11 +8,9 @@ Nothing here is random, so the same script writes the same bytes.
 Run:  /usr/bin/python3 resources/draw_skins.py
 """
 
-import io
 import math
 import os
 import struct
-import zlib
 
 from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
@@ -203,6 +201,12 @@ def drop_shadow(dst, mask, dx, dy, radius, colour, alpha):
     paint(dst, scale_mask(blur(shifted(mask, dx, dy), radius), alpha / 255.0), rgba(colour))
 
 
+def outer_shadow(dst, mask, dx, dy, radius, colour, alpha):
+    """Drop shadow kept outside mask, for shapes that are not opaque."""
+    sh = minus(blur(shifted(mask, dx, dy), radius), mask)
+    paint(dst, scale_mask(sh, alpha / 255.0), rgba(colour))
+
+
 def inner_shadow(dst, mask, dx, dy, radius, colour, alpha):
     """Shadow cast inside mask by its own edge, as if recessed."""
     outside = ImageChops.invert(mask)
@@ -292,7 +296,7 @@ def caption_face(state, w, red):
     """The button face behind the symbol for one state."""
     img = blank(w, CAPTION_H)
     face = rrect(new_mask(img), 1, FACE_TOP, w - 1, FACE_BOTTOM, 3)
-    top, bot = S(FACE_TOP) / SS, FACE_BOTTOM
+    top, bot = FACE_TOP, FACE_BOTTOM
     if state == "normal":
         # nearly transparent white: the window shows through
         paint(img, face, linear(img.size, (0, top), (0, bot), [(0, (255, 255, 255, 22)), (1, (255, 255, 255, 6))]))
@@ -343,8 +347,8 @@ def draw_radio_skin():
         img = blank(17, 17)
         c = 8.5
         if hot:
-            halo = minus(circle(new_mask(img), c, c, 8.3), circle(new_mask(img), c, c, 5.8))
-            paint(img, scale_mask(blur(halo, 0.9), 0.95), (70, 160, 255, 255))
+            halo = minus(circle(new_mask(img), c, c, 7.9), circle(new_mask(img), c, c, 6.0))
+            paint(img, scale_mask(blur(halo, 0.7), 0.8), (70, 160, 255, 255))
         ring = circle(new_mask(img), c, c, 6.5)
         ring_stops = ([(0, (70, 140, 225, 255)), (1, (22, 78, 165, 255))] if hot else
                       [(0, (104, 118, 136, 255)), (1, (56, 68, 86, 255))])
@@ -447,7 +451,7 @@ def task_badge(kind, size):
     """A round glossy button with a silver bezel and a white symbol."""
     img = blank(size, size)
     u = size / 256.0  # design units are those of a 256-pixel picture
-    cx, cy, r = 128 * u, 124 * u, 112 * u
+    cx, cy, r = 128 * u, 122 * u, 108 * u
     light, base, dark = TASK_COLOURS[kind]
     outer = circle(new_mask(img), cx, cy, r)
     drop_shadow(img, outer, 0, 6 * u, 7 * u, (10, 20, 40), 120)
@@ -491,16 +495,16 @@ def task_badge(kind, size):
         head = blur(head, 2.5 * u).point(lambda v: 255 if v > 128 else 0)
         m.paste(either(m, head))
     else:  # run_program: a program window with a play mark
-        win = rrect(new_mask(img), 70 * u, 78 * u, 186 * u, 172 * u, 10 * u)
-        inside = rrect(new_mask(img), 82 * u, 100 * u, 174 * u, 160 * u, 3 * u)
+        win = rrect(new_mask(img), 64 * u, 70 * u, 192 * u, 174 * u, 11 * u)
+        inside = rrect(new_mask(img), 76 * u, 94 * u, 180 * u, 162 * u, 3 * u)
         m.paste(minus(win, inside))
         play = new_mask(img)
-        poly(play, [sc(114, 110), sc(114, 150), sc(148, 130)])
+        poly(play, [sc(112, 106), sc(112, 150), sc(150, 128)])
         play = blur(play, 2.0 * u).point(lambda v: 255 if v > 128 else 0)
         m.paste(either(m, play))
         # two title-bar dots, cut out of the bar
-        for x in (84, 96):
-            m.paste(minus(m, circle(new_mask(img), x * u, 89 * u, 3.6 * u)))
+        for x in (80, 93):
+            m.paste(minus(m, circle(new_mask(img), x * u, 82 * u, 4 * u)))
     drop_shadow(img, m, 1.5 * u, 4 * u, 4 * u, dark, 170)
     paint(img, m, linear(img.size, (0, 60 * u), (0, 190 * u),
                          [(0, (255, 255, 255, 255)), (1, (236, 242, 250, 255))]))
@@ -537,7 +541,7 @@ def draw_main_skin():
     # soft sweeping bands
     for pts, col, rad in (
         ([(-20, 250), (120, 190), (300, 170), (480, 120), (720, 60), (720, 40), (470, 95), (290, 145), (110, 165), (-20, 220)],
-         (150, 190, 235, 70), 10),
+         (150, 190, 235, 90), 10),
         ([(-20, 290), (160, 230), (360, 205), (560, 150), (720, 110), (720, 130), (560, 175), (360, 228), (160, 250), (-20, 305)],
          (255, 255, 255, 120), 8),
     ):
@@ -555,8 +559,8 @@ def draw_main_skin():
 
     # controls card
     card = rrect(new_mask(img), 5, 33, 530, 158, 8)
-    drop_shadow(img, card, 0.5, 1.5, 3, (20, 50, 100), 45)
-    paint(img, card, linear(size, (0, 33), (0, 158), [(0, (255, 255, 255, 150)), (1, (255, 255, 255, 95))]))
+    outer_shadow(img, card, 0.5, 1.5, 3, (20, 50, 100), 50)
+    paint(img, card, linear(size, (0, 33), (0, 158), [(0, (255, 255, 255, 130)), (1, (255, 255, 255, 75))]))
     rim = minus(card, rrect(new_mask(img), 6, 34, 529, 157, 7))
     paint(img, rim, linear(size, (5, 33), (200, 260), [(0, (255, 255, 255, 230)), (1, (170, 195, 225, 160))]))
     # hairline under the task-kind row, fading at both ends
@@ -566,13 +570,10 @@ def draw_main_skin():
     line = rect(new_mask(img), 110, 79, 520, 80)
     paint(img, line, linear(size, (110, 0), (520, 0), [(0, (255, 255, 255, 0)), (0.2, (255, 255, 255, 200)),
                                                        (0.8, (255, 255, 255, 200)), (1, (255, 255, 255, 0))]))
-    # soft well behind the task picture
-    well = blur(circle(new_mask(img), 55, 86, 36), 4)
-    paint(img, well, (120, 160, 210, 40))
     # list frame: a faint shadow so the list sits in the panel
-    lst = rect(new_mask(img), 5, 165, 530, 320)
-    drop_shadow(img, lst, 0, 1, 2.5, (20, 50, 100), 50)
-    paint(img, minus(rect(new_mask(img), 4, 164, 531, 321), lst), (120, 150, 190, 90))
+    lst = rect(new_mask(img), 5, 165, 530, 315)
+    outer_shadow(img, lst, 0, 1, 2.5, (20, 50, 100), 50)
+    paint(img, minus(rect(new_mask(img), 4, 164, 531, 316), lst), (120, 150, 190, 90))
 
     # caption band
     band = rect(new_mask(img), 0, 0, w, BAND_H)
@@ -590,72 +591,85 @@ def draw_main_skin():
     out = shrink(img)
     # the theme colour is read from this pixel: make it exact
     out.putpixel((int(MAIN_W * 0.85), int(MAIN_H * 0.85)), rgba(THEME))
+    # the caption text turns white only over pixels with at most one channel
+    # at 126 or more; keep the band that dark along the text's middle row
+    for x in range(20, 530):
+        assert sum(1 for v in out.getpixel((x, 14))[:3] if v >= 126) <= 1, x
     return out
 
 
 # ----------------------------------------------------------- program icon
 
 def clock_icon(s):
-    """A stopwatch face for an s x s icon image."""
+    """A stopwatch for an s x s icon image."""
     img = blank(s, s)
     small = s <= 16
-    cx, cy = s / 2.0, s * 0.56
-    r = s * (0.41 if small else 0.40)
-    bez = max(1.25, s * 0.075)
+    if small:
+        cx, cy, r, bez = 8.0, 9.0, 6.6, 1.4
+    else:
+        cx, cy, r, bez = s / 2.0, s * 0.555, s * 0.385, s * 0.075
     # crown and side button
     crown = new_mask(img)
-    cw = max(3.0, s * 0.18)
-    rrect(crown, cx - cw / 2, s * 0.02, cx + cw / 2, s * 0.02 + max(1.6, s * 0.085), max(0.6, s * 0.03))
-    rect(crown, cx - max(0.5, s * 0.04), s * 0.02 + max(1.4, s * 0.07), cx + max(0.5, s * 0.04), cy - r + 1)
-    if not small:
+    if small:
+        rect(crown, 6, 0, 10, 2)
+        rect(crown, 7, 1, 9, 3)
+    else:
+        cw = s * 0.2
+        rrect(crown, cx - cw / 2, s * 0.03, cx + cw / 2, s * 0.03 + s * 0.09, s * 0.03)
+        rect(crown, cx - s * 0.045, s * 0.1, cx + s * 0.045, cy - r + 1)
         a = math.radians(-45)
-        bx, by = cx + (r + s * 0.04) * math.cos(a), cy + (r + s * 0.04) * math.sin(a)
-        stroke(crown, [(cx + r * 0.8 * math.cos(a), cy + r * 0.8 * math.sin(a)), (bx, by)], max(1.5, s * 0.09))
+        stroke(crown, [(cx + r * 0.8 * math.cos(a), cy + r * 0.8 * math.sin(a)),
+                       (cx + (r + s * 0.05) * math.cos(a), cy + (r + s * 0.05) * math.sin(a))], s * 0.09)
     body = circle(new_mask(img), cx, cy, r)
     if not small:
-        drop_shadow(img, either(body, crown), 0, s * 0.03, s * 0.035, (10, 20, 40), 110)
+        drop_shadow(img, either(body, crown), 0, s * 0.025, s * 0.03, (10, 20, 40), 100)
     metal = linear(img.size, (cx - r, 0), (cx + r, s), [(0, (150, 200, 255, 255)), (0.5, (52, 126, 222, 255)),
                                                           (1, (20, 70, 160, 255))])
     paint(img, crown, metal)
     paint(img, body, metal)
-    face = circle(new_mask(img), cx, cy, r - bez)
+    fr = r - bez
+    face = circle(new_mask(img), cx, cy, fr)
     paint(img, face, radial(img.size, (cx - r * 0.35, cy - r * 0.4), r * 1.6,
                             [(0, (255, 255, 255, 255)), (0.6, (240, 245, 251, 255)), (1, (206, 218, 232, 255))]))
     if not small:
         inner_shadow(img, face, 0, s * 0.02, s * 0.03, (10, 30, 70), 90)
-    fr = r - bez
     # elapsed-time sector, twelve to four
     if s >= 24:
         sector = new_mask(img)
-        sr = fr * 0.78
+        sr = fr * 0.8
         ImageDraw.Draw(sector).pieslice((S(cx - sr), S(cy - sr), S(cx + sr), S(cy + sr)), -90, 30, fill=255)
         paint(img, sector, (60, 140, 235, 70))
     # ticks
-    ticks = new_mask(img)
-    n = 12 if s >= 32 else 4
-    for i in range(n):
-        a = math.radians(i * 360.0 / n - 90)
-        major = i % (n // 4) == 0
-        r0 = fr * (0.70 if major else 0.80)
-        r1 = fr * 0.92
-        stroke(ticks, [(cx + r0 * math.cos(a), cy + r0 * math.sin(a)), (cx + r1 * math.cos(a), cy + r1 * math.sin(a))],
-               max(0.9, s * (0.05 if major else 0.03)))
-    if s > 16:
-        paint(img, ticks, (70, 90, 120, 255))
-    # hands at ten past ten
-    hands = new_mask(img)
-    hw = max(1.2, s * 0.065)
-    for ang, length in ((-90 + 300 + 5, 0.52), (-90 + 60, 0.74)):
-        a = math.radians(ang)
-        stroke(hands, [(cx, cy), (cx + fr * length * math.cos(a), cy + fr * length * math.sin(a))], hw)
     if not small:
+        ticks = new_mask(img)
+        n = 12 if s >= 32 else 4
+        for i in range(n):
+            a = math.radians(i * 360.0 / n - 90)
+            major = i % (n // 4) == 0
+            r0 = fr * (0.70 if major else 0.80)
+            r1 = fr * 0.92
+            stroke(ticks, [(cx + r0 * math.cos(a), cy + r0 * math.sin(a)),
+                           (cx + r1 * math.cos(a), cy + r1 * math.sin(a))],
+                   max(0.9, s * (0.05 if major else 0.03)))
+        paint(img, ticks, (70, 90, 120, 255))
+    hands = new_mask(img)
+    if small:
+        # three o'clock: two pixel-straight hands
+        rect(hands, 7.5, 5, 8.5, 9.5)
+        rect(hands, 7.5, 8.5, 11, 9.5)
+    else:
+        hw = s * 0.065
+        for ang, length in ((210, 0.52), (-30, 0.74)):  # ten past ten
+            a = math.radians(ang)
+            stroke(hands, [(cx, cy), (cx + fr * length * math.cos(a), cy + fr * length * math.sin(a))], hw)
         drop_shadow(img, hands, s * 0.01, s * 0.02, s * 0.015, (0, 0, 0), 70)
     paint(img, hands, rgba(INK))
-    hub = circle(new_mask(img), cx, cy, max(0.9, s * 0.05))
-    paint(img, hub, (226, 72, 40, 255))
     if not small:
+        hub = circle(new_mask(img), cx, cy, s * 0.05)
+        paint(img, hub, (226, 72, 40, 255))
         g = ellipse(new_mask(img), cx, cy - r * 0.45, r * 0.7, r * 0.45)
-        paint(img, both(g, face), linear(img.size, (0, cy - r), (0, cy), [(0, (255, 255, 255, 120)), (1, (255, 255, 255, 0))]))
+        paint(img, both(g, face), linear(img.size, (0, cy - r), (0, cy),
+                                         [(0, (255, 255, 255, 120)), (1, (255, 255, 255, 0))]))
     return shrink(img)
 
 
