@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Runs a program under Wine on a private Xvfb display and saves a PNG of the
+# screen once it has had time to draw.
+#   tools/screenshot.sh OUTPUT.png PROGRAM.exe [ARGS...]
+# Environment: SCREENSHOT_DELAY seconds to wait (default 4); SCREENSHOT_CROP
+# an ImageMagick geometry such as 560x370+360+320 to keep only that part.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build="${KESTRUNE_BUILD_DIR:-$root/build}"
+
+if [ $# -lt 2 ]; then
+  echo "usage: tools/screenshot.sh OUTPUT.png PROGRAM.exe [ARGS...]" >&2
+  exit 2
+fi
+output=$(realpath -m "$1")
+shift
+command -v import >/dev/null || "$root/tools/setup.sh" --screens
+
+. "$root/tools/wine_env.sh"
+program_pid=
+stop_all() {
+  if [ -n "$program_pid" ]; then
+    kill "$program_pid" 2>/dev/null || true
+    wait "$program_pid" 2>/dev/null || true
+  fi
+  wine_env_stop
+}
+trap stop_all EXIT
+wine_env_start_xvfb
+wine_env_prefix "$build/wineprefix"
+wine_env_start_server
+
+# Output to a file: Wine's helper processes keep inherited pipes open.
+log=$(mktemp)
+wine "$@" >"$log" 2>&1 </dev/null &
+program_pid=$!
+sleep "${SCREENSHOT_DELAY:-4}"
+if ! kill -0 "$program_pid" 2>/dev/null; then
+  echo "screenshot.sh: the program ended before the picture was taken:" >&2
+  cat "$log" >&2
+  exit 1
+fi
+mkdir -p "$(dirname "$output")"
+if [ -n "${SCREENSHOT_CROP:-}" ]; then
+  import -display "$DISPLAY" -window root -crop "$SCREENSHOT_CROP" +repage "$output"
+else
+  import -display "$DISPLAY" -window root "$output"
+fi
+rm -f "$log"
+echo "screenshot.sh: saved $output"
