@@ -343,13 +343,7 @@ namespace {
 class DibCanvas {
  public:
   DibCanvas(int width, int height, COLORREF fill) : width_(width), dc_(CreateCompatibleDC(nullptr)) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = dib_info_32bpp(width, -height);
     bitmap_.reset(CreateDIBSection(dc_.get(), &info, DIB_RGB_COLORS,
                                    reinterpret_cast<void**>(&bits_), nullptr, 0));
     previous_ = SelectObject(dc_.get(), bitmap_.get());

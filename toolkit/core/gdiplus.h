@@ -98,6 +98,18 @@ class GdiOwner {
   H h_ = nullptr;
 };
 
+// The header of a 32-bpp BI_RGB DIB; a negative height makes it top-down.
+inline BITMAPINFO dib_info_32bpp(int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
+
 // Owns a memory device context and deletes it with DeleteDC.
 class MemoryDc {
  public:

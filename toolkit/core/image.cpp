@@ -42,13 +42,7 @@ bool read_bgra_pixels(HBITMAP bitmap, int& width, int& height, std::vector<BYTE>
   width = record.bmWidth;
   height = record.bmHeight;
   if (width <= 0 || height <= 0) return false;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = dib_info_32bpp(width, -height);
   pixels.assign(static_cast<std::size_t>(width) * height * 4, 0);
   HDC screen = GetDC(nullptr);
   const int rows = GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info,

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <variant>
 
 #include "host/array.h"
 #include "host/text.h"
@@ -78,6 +79,14 @@ struct WindowCallbacks {
   PaintHook overlay_paint = nullptr;
 };
 
+// Commands of window_caption_button_command, with what each carries: the
+// disabled value (int), the tooltip text (Text) or the bounds (RectF, each
+// value truncated toward zero).
+inline constexpr int CAPTION_COMMAND_DISABLE = 1;
+inline constexpr int CAPTION_COMMAND_TOOLTIP = 2;
+inline constexpr int CAPTION_COMMAND_BOUNDS = 3;
+using CaptionCommandArgument = std::variant<int, Text, RectF>;
+
 // An access key registered for an element (only the low byte of the key counts).
 struct AccessKeyEntry {
   int key_code = 0;
@@ -138,6 +147,24 @@ class SkinWindow {
   int window_background_stretch(std::optional<int> flag = std::nullopt);
   int window_frame_style(std::optional<int> style = std::nullopt, bool repaint = true);
   int window_element_fade(std::optional<int> flag = std::nullopt);
+
+  // ---- Input --------------------------------------------------------------------------
+  // A command to the first caption button of that CaptionButtonKind; nothing
+  // for an unknown command, a missing button or an argument of the wrong kind.
+  // Always 0.
+  int window_caption_button_command(int kind, int command, const CaptionCommandArgument& argument);
+  // The CaptionButtonKind of the caption button with that element id, 0 for none.
+  int window_caption_button_kind(int element_id);
+  // Bit 0 of a given value makes the border resize the window (the sizing
+  // frame style follows). Returns 1 while the window is resizable.
+  int window_sizable(std::optional<int> value = std::nullopt);
+  // Bit 0 of a given value stops presses on the body from dragging the
+  // window. Returns the lock as stored.
+  int window_draggable(std::optional<int> value = std::nullopt);
+  // Moves the toolkit focus to a focusable, enabled element by id (also a
+  // hidden one): the old element repaints as having lost it, the new one
+  // repaints. No focus callback; the system's keyboard focus stays.
+  void window_set_focus(int element_id);
 
   // ---- Callback setters ---------------------------------------------------------------
   void window_set_message_hook(MessageHook hook = nullptr) { callbacks_.message = hook; }

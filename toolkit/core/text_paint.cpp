@@ -48,13 +48,7 @@ class GlowCanvas {
  public:
   GlowCanvas(HDC compatible, int width, int height) : dc_(CreateCompatibleDC(compatible)) {
     if (!dc_.get()) return;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = dib_info_32bpp(width, -height);
     void* bits = nullptr;
     bitmap_.reset(CreateDIBSection(dc_.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (bitmap_) previous_ = SelectObject(dc_.get(), bitmap_.get());

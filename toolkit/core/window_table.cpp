@@ -66,13 +66,7 @@ void back_buffer_create(int width, int height, WindowBuffer& buffer) {
   buffer.width = 0;
   buffer.height = 0;
 
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;  // bottom-up
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = BITS_PER_PIXEL;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = dib_info_32bpp(width, height);  // bottom-up
   info.bmiHeader.biSizeImage =
       static_cast<DWORD>(std::trunc(static_cast<double>(width) * height * BITS_PER_PIXEL / 8));
   void* bits = nullptr;
