@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/gdiplus_canvas.h"
 #include "toolkit/core/draw.h"
 
 namespace {
@@ -11,56 +12,6 @@ namespace {
 constexpr ARGB RED = 0xFFFF0000;
 constexpr ARGB GREEN = 0xFF00FF00;
 constexpr ARGB BLUE = 0xFF0000FF;
-
-// A transparent 32bppARGB bitmap with a graphics on it, no antialiasing.
-class Canvas {
- public:
-  Canvas(int width, int height) : width_(width), height_(height) {
-    GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, bitmap_.out());
-    GdipGetImageGraphicsContext(bitmap_.get(), graphics_.out());
-    GdipGraphicsClear(graphics_.get(), 0);
-  }
-
-  GpGraphics* graphics() const { return graphics_.get(); }
-  GpBitmap* bitmap() const { return bitmap_.get(); }
-  int width() const { return width_; }
-  int height() const { return height_; }
-
-  ARGB pixel(int x, int y) const {
-    GdipFlush(graphics_.get(), Gdiplus::FlushIntentionSync);
-    Gdiplus::ARGB value = 0;
-    GdipBitmapGetPixel(bitmap_.get(), x, y, &value);
-    return value;
-  }
-  bool painted(int x, int y) const { return (pixel(x, y) >> 24) != 0; }
-
-  // The smallest rectangle holding every painted pixel; empty when none is.
-  RECT painted_bounds() const {
-    RECT bounds{width_, height_, 0, 0};
-    for (int y = 0; y < height_; ++y)
-      for (int x = 0; x < width_; ++x)
-        if (painted(x, y)) {
-          bounds.left = std::min<LONG>(bounds.left, x);
-          bounds.top = std::min<LONG>(bounds.top, y);
-          bounds.right = std::max<LONG>(bounds.right, x + 1);
-          bounds.bottom = std::max<LONG>(bounds.bottom, y + 1);
-        }
-    if (bounds.right == 0) return RECT{};
-    return bounds;
-  }
-  int painted_count() const {
-    int count = 0;
-    for (int y = 0; y < height_; ++y)
-      for (int x = 0; x < width_; ++x) count += painted(x, y);
-    return count;
-  }
-
- private:
-  int width_;
-  int height_;
-  GpOwner<GpBitmap> bitmap_;
-  GpOwner<GpGraphics> graphics_;
-};
 
 std::string rect_text(const RECT& r) {
   return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +

@@ -11,18 +11,6 @@ namespace {
 
 constexpr const char* INPUT_WINDOW_CLASS = "KestruneInputProbe";
 
-class ToolkitEnvironment : public testing::Environment {
- public:
-  void SetUp() override {
-    INITCOMMONCONTROLSEX init{sizeof(init), ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&init);
-    toolkit_startup();
-  }
-};
-
-[[maybe_unused]] testing::Environment* const environment =
-    testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
-
 // The procedure the toolkit's subclassing finds: it logs and defers to the system.
 LRESULT CALLBACK previous_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   previous_messages().push_back(message);

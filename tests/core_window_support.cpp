@@ -12,19 +12,6 @@
 
 namespace {
 
-// The toolkit as the program starts it, and the common controls for the tooltip windows.
-class ToolkitEnvironment : public testing::Environment {
- public:
-  void SetUp() override {
-    INITCOMMONCONTROLSEX init{sizeof(init), ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&init);
-    toolkit_startup();
-  }
-};
-
-[[maybe_unused]] testing::Environment* const environment =
-    testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
-
 const CLSID PNG_ENCODER = {
     0x557CF406, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
 

@@ -51,10 +51,13 @@ wine_env_prefix() {
   touch "$stamp"
 }
 
-# wine_env_start_server: a persistent wineserver for this prefix.
+# wine_env_start_server: a persistent wineserver for this prefix. One that is
+# already running for it (another run on the same tree) is used as it is and
+# left running.
 wine_env_start_server() {
-  wineserver -p
-  WINE_ENV_SERVER_STARTED=1
+  if wineserver -p 2>/dev/null; then
+    WINE_ENV_SERVER_STARTED=1
+  fi
 }
 
 wine_env_stop() {

@@ -61,7 +61,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   const int x = (GetSystemMetrics(SM_CXSCREEN) - WINDOW_WIDTH) / 2;
   const int y = (GetSystemMetrics(SM_CYSCREEN) - WINDOW_HEIGHT) / 2;
   const HWND hwnd =
-      CreateWindowExA(0, TOOLKIT_WINDOW_CLASS, "Kestrune 皮肤演示", WS_POPUP | WS_MINIMIZEBOX, x, y,
+      CreateWindowExA(0, TOOLKIT_WINDOW_CLASS, "Kestrune 皮肤演示", WS_POPUP | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, x, y,
                       WINDOW_WIDTH, WINDOW_HEIGHT, nullptr, nullptr, instance, nullptr);
   if (const HICON icon = load_program_icon(16))
     SendMessageA(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));

@@ -1,5 +1,5 @@
-// GDI+ for every test of this executable, started once and never shut down,
-// as the program does.
+// GDI+ for every test of an executable, started once and never shut down, as
+// the program does.
 #include <gtest/gtest.h>
 
 #include "toolkit/core/gdiplus.h"
