@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -57,17 +58,25 @@ bool pump_until(const InputWindow& window, Condition condition, DWORD limit_ms =
 }
 
 // Presses the left button at `from`, waits for the system's move or size loop
-// and moves the pointer to `to` before releasing. False when no loop began.
+// and moves the pointer to `to`; it releases once `arrived` holds (the loop
+// has taken the last move; a release before it would end the loop one step
+// short) or the limit passes.
 class Hand {
  public:
-  Hand(POINT from, POINT to) {
+  Hand(POINT from, POINT to, std::function<bool()> arrived) {
     size_move_loops = 0;
-    thread_ = std::thread([this, from, to] {
+    thread_ = std::thread([this, from, to, arrived] {
       press_button(MOUSEEVENTF_LEFTDOWN);
       loop_entered_ = wait_for([] { return size_move_loops > 0; });
       const int steps = 4;
       for (int i = 1; i <= steps; ++i)
         SetCursorPos(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+      // Wine can drop a warp that follows another closely: nudge the pointer
+      // off the target and back until the loop has taken it there.
+      for (int tries = 0; loop_entered_ && tries < 20 && !wait_for(arrived, 150); ++tries) {
+        SetCursorPos(to.x - 1, to.y);
+        SetCursorPos(to.x, to.y);
+      }
       press_button(MOUSEEVENTF_LEFTUP);
       done_ = true;
     });
@@ -154,11 +163,11 @@ TEST_F(RealInputTest, DragByTheBodyMovesTheWindow) {
   const POINT from{before.left + 150, before.top + 150};
   point_at(from);
   {
-    Hand hand(from, {from.x + 40, from.y + 30});
-    const bool moved = pump_until(*window, [&] {
-      return hand.done() && window_rect().left == before.left + 40 &&
-             window_rect().top == before.top + 30;
-    });
+    const auto arrived = [&] {
+      return window_rect().left == before.left + 40 && window_rect().top == before.top + 30;
+    };
+    Hand hand(from, {from.x + 40, from.y + 30}, arrived);
+    const bool moved = pump_until(*window, [&] { return hand.done() && arrived(); });
     EXPECT_TRUE(hand.loop_entered()) << "the move loop did not start";
     EXPECT_TRUE(moved);
   }
@@ -172,11 +181,12 @@ TEST_F(RealInputTest, BottomRightCornerResizesTheWindow) {
   const POINT from{before.right - 7, before.bottom - 7};
   point_at(from);
   {
-    Hand hand(from, {from.x + 30, from.y + 20});
-    const bool resized = pump_until(*window, [&] {
+    const auto arrived = [&] {
       const RECT now = window_rect();
-      return hand.done() && now.right - now.left == 330 && now.bottom - now.top == 220;
-    });
+      return now.right - now.left == 330 && now.bottom - now.top == 220;
+    };
+    Hand hand(from, {from.x + 30, from.y + 20}, arrived);
+    const bool resized = pump_until(*window, [&] { return hand.done() && arrived(); });
     EXPECT_TRUE(hand.loop_entered()) << "the size loop did not start";
     EXPECT_TRUE(resized);
   }
