@@ -100,7 +100,7 @@ ByteSet animated_gif(const std::vector<std::pair<int, int>>& frames) {
 
 // ---- Icons ----------------------------------------------------------------
 
-struct IconSpec {
+struct IconCase {
   const char* name;
   int bits;          // colour bitmap depth
   BYTE corner_alpha;  // alpha byte of pixel (0, 0)
@@ -111,19 +111,19 @@ struct IconSpec {
 };
 
 // A 4 x 4 icon whose every pixel has the colour 0x336699.
-HICON make_icon(const IconSpec& spec) {
+HICON make_icon(const IconCase& icon_case) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
   info.bmiHeader.biWidth = 4;
   info.bmiHeader.biHeight = -4;
   info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = static_cast<WORD>(spec.bits);
+  info.bmiHeader.biBitCount = static_cast<WORD>(icon_case.bits);
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
   GdiOwner<HBITMAP> colour(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   if (!colour) return nullptr;
   auto* bytes = static_cast<BYTE*>(bits);
-  const int pixel_bytes = spec.bits / 8;
+  const int pixel_bytes = icon_case.bits / 8;
   const int stride = ((4 * pixel_bytes) + 3) & ~3;
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x) {
@@ -131,11 +131,11 @@ HICON make_icon(const IconSpec& spec) {
       p[0] = 0x99;
       p[1] = 0x66;
       p[2] = 0x33;
-      if (pixel_bytes == 4) p[3] = (x == 0 && y == 0) ? spec.corner_alpha : spec.other_alpha;
+      if (pixel_bytes == 4) p[3] = (x == 0 && y == 0) ? icon_case.corner_alpha : icon_case.other_alpha;
     }
   // Monochrome rows are padded to 16 bits; a set bit is transparent.
   WORD mask_rows[4] = {0, 0, 0, 0};
-  if (spec.corner_masked) mask_rows[0] = 0x80;
+  if (icon_case.corner_masked) mask_rows[0] = 0x80;
   GdiOwner<HBITMAP> mask(CreateBitmap(4, 4, 1, 1, mask_rows));
   ICONINFO icon{TRUE, 0, 0, mask.get(), colour.get()};
   return CreateIconIndirect(&icon);
@@ -225,16 +225,16 @@ TEST(Image, AnimatedGifFramesAndDelays) {
 TEST(Image, IconKeepsItsAlphaOrUsesItsMask) {
   // Under Wine GDI+'s own icon conversion keeps a soft alpha too; on Windows
   // only the alpha branch does.
-  const IconSpec specs[] = {
+  const IconCase icon_cases[] = {
       {"soft shadow", 32, 0x80, 0xFF, false, 0x80336699, ICON_COLOUR},
       {"faint pixel", 32, 0xFF, 0x01, false, ICON_COLOUR, 0x01336699},
       {"all opaque", 32, 0xFF, 0xFF, false, ICON_COLOUR, ICON_COLOUR},
       {"mask only", 32, 0x00, 0x00, true, 0x00000000, ICON_COLOUR},
       {"24 bits", 24, 0, 0, true, 0x00000000, ICON_COLOUR},
   };
-  for (const IconSpec& spec : specs) {
-    SCOPED_TRACE(spec.name);
-    HICON icon = make_icon(spec);
+  for (const IconCase& icon_case : icon_cases) {
+    SCOPED_TRACE(icon_case.name);
+    HICON icon = make_icon(icon_case);
     ASSERT_NE(icon, nullptr);
     Image image;
     ASSERT_NE(image.image_from_icon(icon), nullptr);
@@ -242,12 +242,12 @@ TEST(Image, IconKeepsItsAlphaOrUsesItsMask) {
     EXPECT_EQ(image.image_width(), 4);
     EXPECT_EQ(image.image_height(), 4);
     const ARGB corner = image.image_get_pixel(0, 0);
-    if (spec.expect_corner >> 24)
-      EXPECT_EQ(corner, spec.expect_corner);
+    if (icon_case.expect_corner >> 24)
+      EXPECT_EQ(corner, icon_case.expect_corner);
     else
       EXPECT_EQ(corner >> 24, 0u);
-    EXPECT_EQ(image.image_get_pixel(2, 3), spec.expect_other);
-    EXPECT_EQ(image.image_get_pixel(3, 0), spec.expect_other);
+    EXPECT_EQ(image.image_get_pixel(2, 3), icon_case.expect_other);
+    EXPECT_EQ(image.image_get_pixel(3, 0), icon_case.expect_other);
   }
   Image image;
   EXPECT_EQ(image.image_from_icon(nullptr), nullptr);
