@@ -71,32 +71,45 @@ class GpOwner {
   T* p_ = nullptr;
 };
 
-// Owns a GDI object (bitmap, brush, pen, font, region) and deletes it with DeleteObject.
-template <typename H>
-class GdiOwner {
+// Owns one Windows handle and frees it with `Free` (a functor taking the handle).
+template <typename H, typename Free>
+class HandleOwner {
  public:
-  GdiOwner() = default;
-  explicit GdiOwner(H h) : h_(h) {}
-  GdiOwner(GdiOwner&& o) noexcept : h_(std::exchange(o.h_, nullptr)) {}
-  GdiOwner& operator=(GdiOwner&& o) noexcept {
+  HandleOwner() = default;
+  explicit HandleOwner(H h) : h_(h) {}
+  HandleOwner(HandleOwner&& o) noexcept : h_(std::exchange(o.h_, nullptr)) {}
+  HandleOwner& operator=(HandleOwner&& o) noexcept {
     if (this != &o) reset(std::exchange(o.h_, nullptr));
     return *this;
   }
-  GdiOwner(const GdiOwner&) = delete;
-  GdiOwner& operator=(const GdiOwner&) = delete;
-  ~GdiOwner() { reset(); }
+  HandleOwner(const HandleOwner&) = delete;
+  HandleOwner& operator=(const HandleOwner&) = delete;
+  ~HandleOwner() { reset(); }
 
   H get() const { return h_; }
   explicit operator bool() const { return h_ != nullptr; }
   H release() { return std::exchange(h_, nullptr); }
   void reset(H h = nullptr) {
-    if (h_) DeleteObject(h_);
+    if (h_) Free{}(h_);
     h_ = h;
   }
 
  private:
   H h_ = nullptr;
 };
+
+struct DeleteGdiObject {
+  void operator()(HGDIOBJ h) const { DeleteObject(h); }
+};
+struct DeleteMemoryDc {
+  void operator()(HDC dc) const { DeleteDC(dc); }
+};
+
+// A GDI object (bitmap, brush, pen, font, region), deleted with DeleteObject.
+template <typename H>
+using GdiOwner = HandleOwner<H, DeleteGdiObject>;
+// A memory device context, deleted with DeleteDC.
+using MemoryDc = HandleOwner<HDC, DeleteMemoryDc>;
 
 // The header of a 32-bpp BI_RGB DIB; a negative height makes it top-down.
 inline BITMAPINFO dib_info_32bpp(int width, int height) {
@@ -109,27 +122,3 @@ inline BITMAPINFO dib_info_32bpp(int width, int height) {
   info.bmiHeader.biCompression = BI_RGB;
   return info;
 }
-
-// Owns a memory device context and deletes it with DeleteDC.
-class MemoryDc {
- public:
-  MemoryDc() = default;
-  explicit MemoryDc(HDC dc) : dc_(dc) {}
-  MemoryDc(MemoryDc&& o) noexcept : dc_(std::exchange(o.dc_, nullptr)) {}
-  MemoryDc& operator=(MemoryDc&& o) noexcept {
-    if (this != &o) reset(std::exchange(o.dc_, nullptr));
-    return *this;
-  }
-  MemoryDc(const MemoryDc&) = delete;
-  MemoryDc& operator=(const MemoryDc&) = delete;
-  ~MemoryDc() { reset(); }
-
-  HDC get() const { return dc_; }
-  void reset(HDC dc = nullptr) {
-    if (dc_) DeleteDC(dc_);
-    dc_ = dc;
-  }
-
- private:
-  HDC dc_ = nullptr;
-};

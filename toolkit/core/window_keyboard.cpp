@@ -1,5 +1,7 @@
 #include "toolkit/core/window_keyboard.h"
 
+#include <optional>
+
 #include "toolkit/core/window_mouse.h"
 
 namespace {
@@ -78,6 +80,15 @@ void move_focus_by_tab(SkinWindow& window, HWND hwnd) {
   if (window.attached() && window.hwnd() == hwnd) window_take_keyboard_focus(hwnd);
 }
 
+// A key hook's answer; nothing when it is not set or has not handled the key.
+std::optional<LRESULT> ask_key_hook(KeyHook hook, HWND hwnd, int element_id, WPARAM code,
+                                    LPARAM lparam) {
+  if (!hook) return std::nullopt;
+  const LRESULT answer = hook(hwnd, element_id, code, lparam);
+  if (answer == NOT_HANDLED) return std::nullopt;
+  return answer;
+}
+
 }  // namespace
 
 int access_key_of_character(int character) {
@@ -97,10 +108,9 @@ int access_key_of_virtual_key(WPARAM key) {
 LRESULT window_on_key_down(SkinWindow& window, HWND hwnd, WPARAM key, LPARAM lparam) {
   const int element_id = focused_id(window);
   if (element_id == 0) return 0;
-  if (const KeyHook hook = window.callbacks().key_down) {
-    const LRESULT hooked = hook(hwnd, element_id, key, lparam);
-    if (hooked != NOT_HANDLED) return hooked;
-  }
+  if (const auto answer =
+          ask_key_hook(window.callbacks().key_down, hwnd, element_id, key, lparam))
+    return *answer;
   const ElementRecord* focused = record_of(window, element_id);
   if (!focused) return 0;
   if (focused->type == ELEMENT_EDIT_BOX) {
@@ -122,19 +132,16 @@ void window_on_key_up(SkinWindow& window, HWND hwnd, WPARAM key, LPARAM lparam) 
   }
   const int element_id = focused_id(window);
   if (element_id == 0) return;
-  if (const KeyHook hook = window.callbacks().key_up) {
-    if (hook(hwnd, element_id, key, lparam) != NOT_HANDLED) return;
-  }
+  if (ask_key_hook(window.callbacks().key_up, hwnd, element_id, key, lparam)) return;
   window_send_to_element(window, element_id, WM_KEYUP, key, lparam);
 }
 
 LRESULT window_on_char(SkinWindow& window, HWND hwnd, WPARAM character, LPARAM lparam) {
   const int element_id = focused_id(window);
   if (element_id == 0) return 0;
-  if (const KeyHook hook = window.callbacks().char_hook) {
-    const LRESULT hooked = hook(hwnd, element_id, character, lparam);
-    if (hooked != NOT_HANDLED) return hooked;
-  }
+  if (const auto answer =
+          ask_key_hook(window.callbacks().char_hook, hwnd, element_id, character, lparam))
+    return *answer;
   return window_send_to_element(window, element_id, WM_CHAR, character, lparam);
 }
 
