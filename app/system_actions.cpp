@@ -1,12 +1,11 @@
 #include "app/system_actions.h"
 
-#include "app/app_globals.h"
 #include "host/launch.h"
 #include "host/message_loop.h"
 
 namespace {
 
-void destroy_start_window() { destroy_window_unit(start_window()); }
+void destroy_start_window() { destroy_window_unit(WindowUnit::Start); }
 
 }  // namespace
 

@@ -54,6 +54,8 @@ class TaskSchedule {
   void enable_shutdown_privilege();
 
  private:
+  friend class ScheduleTestAccess;  // builds orders the sorted insert cannot
+
   TaskListView& view_;
   SystemActions actions_;
   Array<TaskRecord> tasks_;

@@ -5,7 +5,8 @@
 
 // Shows the error box ("运行时出错!", then the code and message lines when
 // present) and ends the process with exit code -1. Nothing registered with
-// atexit and no static destructor runs.
+// atexit and no static destructor runs. While the box is up no handler of the
+// program runs; a second fatal error ends the process at once.
 [[noreturn]] void fatal_error(int code, const std::string& message);
 [[noreturn]] void fatal_error(const std::string& message);
 
@@ -14,6 +15,12 @@
 
 // The text of the fatal-error box for a code (0: none) and a message (empty: none).
 std::string fatal_error_text(int code, const std::string& message);
+
+// Memory that cannot be had (operator new) goes through the fatal path with
+// code FATAL_OUT_OF_MEMORY and its own message.
+void install_out_of_memory_handler();
+// The text of that box.
+std::string out_of_memory_text();
 
 inline constexpr int FATAL_INDEX_OUT_OF_RANGE = 9;
 inline constexpr int FATAL_OUT_OF_MEMORY = 7;

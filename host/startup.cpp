@@ -5,11 +5,14 @@
 
 #include <string>
 
+#include "host/fatal.h"
+
 namespace {
 ExitRoutine g_exit_routine = nullptr;
 }
 
 void host_startup() {
+  install_out_of_memory_handler();
   OleInitialize(nullptr);
   // Wide on purpose: a code-page-936 trail byte can equal '\\'.
   wchar_t path[MAX_PATH * 2] = {};

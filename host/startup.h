@@ -3,7 +3,8 @@
 
 using ExitRoutine = void (*)();
 
-// Initialises OLE and makes the program's folder the current directory.
+// Reports exhausted memory through the fatal path, initialises OLE and makes
+// the program's folder the current directory.
 void host_startup();
 
 // The routine that destroys the global objects; run once at a normal end,

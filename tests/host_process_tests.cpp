@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "host/fatal.h"
@@ -88,11 +89,20 @@ namespace {
 struct ProbeRun {
   DWORD exit_code = 0;
   std::string box_text;
-  UINT box_icon_style = 0;
+  bool ended_under_the_box = false;  // ended by itself while its box was up
 };
 
-// Runs fatal_probe; answers its error box, if one comes, with OK.
-ProbeRun run_fatal_probe(const std::string& mode, const std::string& dir) {
+HWND probe_box(DWORD process_id) {
+  HWND box = FindWindowA(nullptr, "错误");
+  DWORD owner = 0;
+  if (box) GetWindowThreadProcessId(box, &owner);
+  return owner == process_id ? box : nullptr;
+}
+
+// Runs fatal_probe. Its error box, once it comes, is handed to `on_box` and
+// then answered with OK, unless `answer` is false.
+ProbeRun run_fatal_probe(const std::string& mode, const std::string& dir, bool answer = true,
+                         const std::function<void(HANDLE process)>& on_box = {}) {
   ProbeRun run;
   std::string command = "\"" + executable_folder() + "fatal_probe.exe\" " + mode + " \"" + dir + "\"";
   STARTUPINFOA startup = {};
@@ -110,20 +120,26 @@ ProbeRun run_fatal_probe(const std::string& mode, const std::string& dir) {
       ADD_FAILURE() << "fatal_probe did not end";
       break;
     }
-    HWND box = FindWindowA(nullptr, "错误");
-    DWORD owner = 0;
-    if (box) GetWindowThreadProcessId(box, &owner);
-    if (box && owner == process.dwProcessId && run.box_text.empty()) {
+    HWND box = probe_box(process.dwProcessId);
+    if (box && run.box_text.empty()) {
       char text[512] = {};
       GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
       run.box_text = text;
-      PostMessageA(box, WM_COMMAND, IDOK, 0);
+      if (on_box) on_box(process.hProcess);
+      if (answer) PostMessageA(box, WM_COMMAND, IDOK, 0);
+      run.ended_under_the_box = !answer;
     }
   }
   GetExitCodeProcess(process.hProcess, &run.exit_code);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return run;
+}
+
+int tick_markers(const std::string& dir) {
+  int count = 0;
+  while (path_exists(dir + "\\tick_" + std::to_string(count + 1))) ++count;
+  return count;
 }
 
 }  // namespace
@@ -147,4 +163,37 @@ TEST(HostFatal, NormalEndRunsTheExitRoutineOnce) {
   for (const char* marker : {"exit_routine", "atexit", "static_destructor"}) {
     EXPECT_TRUE(path_exists(dir + "\\" + marker)) << marker;
   }
+}
+
+TEST(HostFatal, ExhaustedMemoryGoesThroughTheFatalBox) {
+  const std::string dir = make_scratch_folder("memory");
+  const ProbeRun run = run_fatal_probe("memory", dir);
+  EXPECT_EQ(run.exit_code, static_cast<DWORD>(-1));
+  EXPECT_EQ(run.box_text, out_of_memory_text());
+  EXPECT_EQ(out_of_memory_text(), fatal_error_text(FATAL_OUT_OF_MEMORY, "内存不足"));
+  EXPECT_FALSE(path_exists(dir + "\\exit_routine"));
+}
+
+TEST(HostFatal, NoHandlerRunsWhileTheBoxIsUp) {
+  // A fault in a 100 ms tick: under the box the timer must not tick again.
+  const std::string dir = make_scratch_folder("tick");
+  int ticks_under_the_box = -1;
+  DWORD alive = 0;
+  const ProbeRun run = run_fatal_probe("tick", dir, true, [&](HANDLE process) {
+    Sleep(800);  // eight periods of the timer
+    ticks_under_the_box = tick_markers(dir);
+    alive = WaitForSingleObject(process, 0);
+  });
+  EXPECT_EQ(ticks_under_the_box, 1);
+  EXPECT_EQ(alive, static_cast<DWORD>(WAIT_TIMEOUT)) << "the box must wait for its answer";
+  EXPECT_EQ(run.exit_code, static_cast<DWORD>(-1));
+  EXPECT_EQ(tick_markers(dir), 1);
+}
+
+TEST(HostFatal, SecondFatalErrorEndsAtOnce) {
+  const std::string dir = make_scratch_folder("twice");
+  const ProbeRun run = run_fatal_probe("twice", dir, false);
+  EXPECT_TRUE(run.ended_under_the_box);
+  EXPECT_EQ(run.box_text, fatal_error_text(2, "first"));
+  EXPECT_EQ(run.exit_code, static_cast<DWORD>(-1));
 }

@@ -11,6 +11,11 @@
 #include "host/launch.h"
 #include "tests/test_support.h"
 
+class ScheduleTestAccess {
+ public:
+  static Array<TaskRecord>& tasks(TaskSchedule& schedule) { return schedule.tasks_; }
+};
+
 namespace {
 
 std::vector<std::string>* g_log = nullptr;
@@ -234,14 +239,20 @@ TEST_F(ScheduleTest, DueTasksFireInListOrderInOneTick) {
 
 TEST_F(ScheduleTest, ScanLooksPastTasksThatAreNotDue) {
   // Not reachable through the sorted insert, but the scan must not stop at the
-  // first task that waits: it examines every place.
+  // first task that waits: due tasks behind it fire, in their order.
   const DateTime day = at(2013, 2, 18, 0, 0, 0);
-  add(TASK_RUN_PROGRAM, day, "9", "0", "0", "A", "C:\\a.exe");
-  add(TASK_RUN_PROGRAM, day, "12", "0", "0", "B", "C:\\b.exe");
+  add(TASK_RUN_PROGRAM, day, "12", "0", "0", "waits", "C:\\w.exe");
+  Array<TaskRecord>& tasks = ScheduleTestAccess::tasks(schedule);
+  tasks.append(TaskRecord{"2013-2-18-8:0:0", "", TASK_RUN_PROGRAM, "C:\\a.exe", "A"});
+  tasks.append(TaskRecord{"2013-2-18-13:0:0", "", TASK_RUN_PROGRAM, "C:\\l.exe", "later"});
+  tasks.append(TaskRecord{"2013-2-18-9:0:0", "", TASK_RUN_PROGRAM, "C:\\b.exe", "B"});
+  view.rebuild(tasks);
   take_events();
-  schedule.on_clock_tick_at(at(2013, 2, 18, 8, 59, 59));
-  EXPECT_EQ(take_events(), std::vector<std::string>{});
-  EXPECT_EQ(remarks(), (std::vector<std::string>{"A", "B"}));
+  schedule.on_clock_tick_at(at(2013, 2, 18, 9, 0, 0));
+  EXPECT_EQ(take_events(), (std::vector<std::string>{"run C:\\a.exe", "delete_row 2",
+                                                     "run C:\\b.exe", "delete_row 3"}));
+  EXPECT_EQ(remarks(), (std::vector<std::string>{"waits", "later"}));
+  EXPECT_EQ(view.rows, targets());
 }
 
 TEST_F(ScheduleTest, ForwardJumpFiresEverythingInBetweenInOrder) {

@@ -1,5 +1,8 @@
 // Started by the fatal-error tests. "fatal DIR" reads past the end of an
-// array; "finish DIR" ends normally. Each way of running code at exit writes
+// array; "finish DIR" ends normally; "memory DIR" asks for more memory than
+// there is; "tick DIR" faults in the first tick of a 100 ms timer, each tick
+// leaving a marker "tick_N"; "twice DIR" faults a second time from another
+// thread once the first box is up. Each way of running code at exit writes
 // its own marker file into DIR, so the test sees which of them ran.
 #include <windows.h>
 
@@ -7,6 +10,7 @@
 #include <string>
 
 #include "host/array.h"
+#include "host/fatal.h"
 #include "host/startup.h"
 
 namespace {
@@ -27,6 +31,25 @@ struct StaticWitness {
 } g_witness;
 
 void exit_routine() { touch("exit_routine"); }
+
+int g_ticks = 0;
+void CALLBACK on_tick(HWND, UINT, UINT_PTR, DWORD) {
+  ++g_ticks;
+  touch(("tick_" + std::to_string(g_ticks)).c_str());
+  Array<int> values{1};
+  (void)values[g_ticks + 1];
+}
+
+DWORD WINAPI second_fault(void*) {
+  for (;;) {
+    HWND box = FindWindowA(nullptr, "错误");
+    DWORD owner = 0;
+    if (box) GetWindowThreadProcessId(box, &owner);
+    if (owner == GetCurrentProcessId()) break;
+    Sleep(20);
+  }
+  fatal_error(1, "second");
+}
 void at_exit() { touch("atexit"); }
 
 }  // namespace
@@ -37,9 +60,25 @@ int main(int argc, char** argv) {
   std::atexit(at_exit);
   host_startup();
   set_exit_routine(exit_routine);
-  if (std::string(argv[1]) == "fatal") {
+  const std::string mode = argv[1];
+  if (mode == "fatal") {
     Array<int> values{1, 2, 3};
     return values[4];
+  }
+  if (mode == "memory") {
+    volatile std::size_t size = 0x7FFFFFF0u;
+    char* block = new char[size];
+    return block[0];
+  }
+  if (mode == "tick") {
+    SetTimer(nullptr, 0, 100, on_tick);
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+    return 3;
+  }
+  if (mode == "twice") {
+    CloseHandle(CreateThread(nullptr, 0, second_fault, nullptr, 0, nullptr));
+    fatal_error(2, "first");
   }
   return host_finish();
 }
