@@ -60,8 +60,9 @@ class ScrollBarTest : public testing::Test {
     reports.clear();
     button_down = true;
     set_window_input(&test_input());
-    attach(0);
+    attach(element_fade());
   }
+  virtual int element_fade() const { return 0; }
   void TearDown() override { set_window_input(nullptr); }
 
   void attach(int element_fade) {
@@ -497,6 +498,36 @@ TEST_F(ScrollBarTest, KeysActivationAndCtrlTabChangeNothing) {
     send(message, VK_DOWN, 0);
   EXPECT_EQ(bar.scroll_bar_position(), 50);
   EXPECT_TRUE(reports.empty());
+  EXPECT_FALSE(timer());
+}
+
+class ScrollBarFadeTest : public ScrollBarTest {
+ protected:
+  int element_fade() const override { return 1; }
+};
+
+// A plain repaint fades in from 153: 204, 255, and the third tick stops;
+// a press on an arrow turns the same timer into the repeat.
+TEST_F(ScrollBarFadeTest, PlainRepaintFadesInAndArrowPressTakesTheTimer) {
+  create_vertical();
+  ASSERT_TRUE(timer());
+  EXPECT_EQ(bar.fade_alpha(), FADE_START_MID);
+  for (const int alpha : {204, 255}) {
+    tick();
+    EXPECT_EQ(bar.fade_alpha(), alpha);
+  }
+  tick();
+  EXPECT_FALSE(timer());
+  EXPECT_EQ(bar.fade_alpha(), 0);
+
+  bar.scroll_bar_position(50);
+  ASSERT_TRUE(timer());
+  press_at(213);
+  tick();
+  tick();
+  EXPECT_EQ(bar.scroll_bar_position(), 52) << "the ticks step, they do not fade";
+  EXPECT_EQ(bar.fade_alpha(), FADE_START_MID) << "no fade starts while an arrow is pressed";
+  release_at(213);
   EXPECT_FALSE(timer());
 }
 

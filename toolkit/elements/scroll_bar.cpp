@@ -145,7 +145,7 @@ int ScrollBar::scroll_bar_create(HWND host, int x, int y, int width, int height,
   back_colour_ = back_colour;
   base_colour_ = base_colour;
   position_ = 1;
-  set_minimum(1);
+  minimum_ = 1;
   maximum_ = 100;
   aux_step_ = 1;
   line_step_ = 1;
@@ -168,7 +168,7 @@ int ScrollBar::scroll_bar_position(std::optional<int> position) {
 }
 
 int ScrollBar::scroll_bar_minimum(std::optional<int> minimum) {
-  if (minimum) set_minimum(*minimum);
+  if (minimum) minimum_ = *minimum;
   return minimum_;
 }
 
@@ -197,13 +197,11 @@ int ScrollBar::scroll_bar_orientation(std::optional<int> orientation) {
   return orientation_;
 }
 
-void ScrollBar::set_minimum(int minimum) { minimum_ = minimum; }
-
 bool ScrollBar::scroll_bar_bind_content(int window_index, int element_position, int content_length,
                                         bool redraw) {
   if (!element_position_valid(window_index, element_position, true)) return false;
   owner_ = element_at(window_index, element_position);
-  set_minimum(0);
+  minimum_ = 0;
   maximum_ = content_length;
   const double track_length = horizontal() ? track_.width : track_.height;
   if (content_length - track_length < -TOLERANCE) {
@@ -363,8 +361,8 @@ void ScrollBar::on_paint_or_mouse(HWND hwnd, UINT message, LPARAM lparam, int wi
   // The place of the message itself, never where the pointer is by now.
   if (!is_paint)
     pointer_ = POINT{loword_signed(lparam), hiword_signed(lparam)};
-  else if (lparam == PAINT_MOUSE_LEFT && !captured)
-    pointer_.reset();
+  else if ((lparam == PAINT_MOUSE_LEFT || lparam == PAINT_NORMAL) && !captured)
+    pointer_.reset();  // the pointer has left the bar (or gone onto the window's border)
 
   if (message == WM_MOUSEMOVE && pressed_ == ScrollBarPart::Thumb && captured) {
     on_drag(hwnd, *pointer_, window_index, position);

@@ -142,7 +142,6 @@ class ScrollBar : public Element {
   // was pressed.
   bool press_lost(int window_index, int position) const;
   ScrollBarPart drop_press(HWND hwnd, int window_index, int position);
-  void set_minimum(int minimum);
 
   UINT last_message_ = 0;  // last paint or mouse message handled to its end
   int position_ = 1;
