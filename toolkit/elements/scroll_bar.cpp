@@ -260,6 +260,11 @@ LRESULT ScrollBar::on_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
     case WM_LBUTTONUP:
       on_paint_or_mouse(hwnd, message, lparam, window_index, position, mode);
       break;
+    case ELEMENT_HIDDEN_MESSAGE:
+      // Hidden, the bar gets neither ticks nor the release: an arrow press ends here.
+      if (pressed_ == ScrollBarPart::FirstArrow || pressed_ == ScrollBarPart::SecondArrow)
+        drop_press(hwnd, window_index, position);
+      break;
     default:  // keys, activation and Ctrl+Tab do nothing of their own
       break;
   }
