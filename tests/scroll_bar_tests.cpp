@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <utility>
 #include <vector>
 
 #include "tests/scroll_support.h"
@@ -232,6 +233,21 @@ TEST_F(ScrollBarTest, NonLiveDragWhoseReleaseIsLostStillReportsOnce) {
   // Moves over the bar no longer drag it.
   move(at(180));
   EXPECT_EQ(bar.scroll_bar_position(), dragged);
+}
+
+// A press handled late acts where it was made: the part comes from the
+// message's own position (the real pointer cannot lie over all of these).
+TEST_F(ScrollBarTest, PressHitsThePartAtTheMessagePosition) {
+  create_vertical();
+  const std::pair<int, ScrollBarPart> cases[] = {{27, ScrollBarPart::FirstArrow},
+                                                 {213, ScrollBarPart::SecondArrow},
+                                                 {40, ScrollBarPart::Thumb},
+                                                 {150, ScrollBarPart::None}};
+  for (const auto& [along, part] : cases) {
+    press(at(along));
+    EXPECT_EQ(bar.pressed_part(), part) << along;
+    release(at(along));
+  }
 }
 
 // The track outside the thumb has no page step; a press between the arrows
