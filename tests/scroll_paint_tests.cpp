@@ -91,6 +91,15 @@ TEST_F(ScrollPaintTest, ThumbStandsWhereTheMappingPutsIt) {
       EXPECT_TRUE(colour_near(pixel({27, y}), body, 2)) << y;
     }
   }
+
+  // Across a horizontal bar: track x 54 to 286, position 50 at 54 + 49 * 202 / 99.
+  ScrollBar across;
+  create(across, HORIZONTAL, SCROLL_BAR_HORIZONTAL);
+  across.scroll_bar_position(50);
+  EXPECT_EQ(across.scroll_bar_position_to_pixel(50), 153);
+  expect_pixel({168, 237}, blended(INK, body, 70), "horizontal thumb");
+  expect_pixel({100, 237}, body, "horizontal track");
+  expect_pixel({200, 237}, body, "horizontal track");
 }
 
 TEST_F(ScrollPaintTest, ShortBarDrawsNoThumbAndBackColourFrames) {

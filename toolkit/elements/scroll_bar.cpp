@@ -32,7 +32,7 @@ constexpr COLORREF DARK_INK = RGB(0, 0, 0);
 
 // Truncation toward zero into the int range (NaN gives 0).
 int truncate_to_int(double value) {
-  if (!(value == value)) return 0;
+  if (std::isnan(value)) return 0;
   return static_cast<int>(std::clamp(std::trunc(value), static_cast<double>(INT_MIN),
                                      static_cast<double>(INT_MAX)));
 }
