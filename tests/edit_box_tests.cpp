@@ -129,6 +129,9 @@ TEST_F(EditBoxTest, AnEmptyBoxDrawsBackgroundAndFrameAndCentresItsCaret) {
 // ---- Caret ----------------------------------------------------------------------------------------------
 
 TEST_F(EditBoxTest, TheCaretOnAnOpaqueWindowRestoresWhatWasUnderIt) {
+  // Shown away from where the other test programs put their windows, so that
+  // the screen pixels are this window's.
+  SetWindowPos(window.hwnd(), nullptr, 900, 760, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   open(-1);
   ShowWindow(window.hwnd(), SW_SHOWNOACTIVATE);
   EditBox& box = add("ab");

@@ -32,8 +32,7 @@ using Chars = std::vector<std::string>;
 Chars split_chars(const std::string& s) {
   Chars chars;
   for (std::size_t at = 0; at < s.size();) {
-    const std::size_t size =
-        ansi_lead_byte(static_cast<unsigned char>(s[at])) && at + 1 < s.size() ? 2 : 1;
+    const std::size_t size = char_size_at(s, at, ansi_lead_byte);
     chars.push_back(s.substr(at, size));
     at += size;
   }

@@ -34,7 +34,7 @@ class FakeEditHost : public EditHost {
     float at = 0;
     int index = 0;
     for (std::size_t i = 0; i < s.size(); ++index) {
-      const int size = ansi_lead_byte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1;
+      const int size = char_size_at(s, i, ansi_lead_byte);
       const float w = size == 2 ? wide : narrow;
       if (index == n) {
         x = at;
