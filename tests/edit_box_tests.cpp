@@ -199,6 +199,29 @@ TEST_F(EditBoxTest, DestroyingTheBoxKillsItsBlinkTimer) {
   EXPECT_EQ(box.edit_box_text().str(), "");
 }
 
+TEST_F(EditBoxTest, TypingPastTheRightEdgeScrollsTheCaretBackIntoView) {
+  open();
+  EditBox& box = add("");
+  click(100, 30);
+  const RectF r = box.text_rect();
+  for (int i = 0; i < 40; ++i) {
+    SendMessageA(window.hwnd(), WM_CHAR, i % 3 == 0 ? 'W' : 'i', 1);
+    SCOPED_TRACE(i);
+    ASSERT_GE(box.model().caret_x(), r.x);
+    ASSERT_LE(box.model().caret_x(), r.x + r.width + 1e-3f);
+    ASSERT_LE(box.model().scroll(), 0);
+    ASSERT_GE(box.model().scroll(), std::min(0.0f, r.width - box.text_bounds().width) - 1e-3f);
+  }
+  ASSERT_GT(box.text_bounds().width, r.width);
+  SendMessageA(window.hwnd(), WM_KEYDOWN, VK_HOME, 0);
+  EXPECT_EQ(box.model().caret(), 0);
+  EXPECT_EQ(box.model().scroll(), 0);
+  EXPECT_FLOAT_EQ(box.model().caret_x(), r.x + char_bounds(box, 0).x);
+  SendMessageA(window.hwnd(), WM_KEYDOWN, VK_END, 0);
+  EXPECT_EQ(box.model().caret(), 40);
+  EXPECT_NEAR(box.model().caret_x(), r.x + r.width, 1e-3);
+}
+
 // ---- Clicks ---------------------------------------------------------------------------------------------
 
 // The position comes from each message; the pointer stays wherever it is.
