@@ -115,7 +115,8 @@ class PictureTest : public testing::Test {
 TEST_F(PictureTest, A256PixelPngIsStretchedToTheBoundsWhateverItsResolution) {
   // Quadrants: red, green / blue, yellow; at 72 dpi GDI+ would draw it a third larger.
   const ByteSet png = png_bytes(
-      256, 256, [](int x, int y) { return y < 128 ? (x < 128 ? RED : GREEN) : (x < 128 ? BLUE : YELLOW); },
+      256, 256,
+      [](int x, int y) { return y < 128 ? (x < 128 ? RED : GREEN) : (x < 128 ? BLUE : YELLOW); },
       72);
   PictureBox picture;
   ASSERT_NE(picture.picture_create(window.hwnd(), 20, 20, 60, 60, png), 0);
@@ -123,7 +124,7 @@ TEST_F(PictureTest, A256PixelPngIsStretchedToTheBoundsWhateverItsResolution) {
   EXPECT_TRUE(shows(78, 21, GREEN));
   EXPECT_TRUE(shows(21, 78, BLUE));
   EXPECT_TRUE(shows(78, 78, YELLOW)) << Hex{window.compose_pixel(78, 78)};
-  EXPECT_TRUE(shows(40, 40, RED));   // the quadrants meet at the middle of the bounds
+  EXPECT_TRUE(shows(40, 40, RED));  // the quadrants meet at the middle of the bounds
   EXPECT_TRUE(shows(59, 59, YELLOW));
   EXPECT_TRUE(shows(81, 50, WHITE));  // nothing outside
   EXPECT_TRUE(shows(50, 81, WHITE));
@@ -189,8 +190,8 @@ TEST_F(PictureTest, ThreeFramesPlayInTurnWithTheirOwnDelays) {
       ARGB colour;
       int interval;
     };
-    const Step steps[] = {{RED, 100}, {GREEN, 200}, {BLUE, c.last_interval}, {RED, 100},
-                          {GREEN, 200}};
+    const Step steps[] = {
+        {RED, 100}, {GREEN, 200}, {BLUE, c.last_interval}, {RED, 100}, {GREEN, 200}};
     for (std::size_t i = 0; i < std::size(steps); ++i) {
       SCOPED_TRACE(i);
       if (i > 0) tick(picture);

@@ -35,8 +35,8 @@ int PictureBox::picture_create(HWND hwnd, int x, int y, int width, int height,
   return element_id();
 }
 
-int PictureBox::picture_create_from_icon(HWND hwnd, int x, int y, int width, int height,
-                                         HICON icon, BorderStyle border, int visible) {
+int PictureBox::picture_create_from_icon(HWND hwnd, int x, int y, int width, int height, HICON icon,
+                                         BorderStyle border, int visible) {
   image_.image_from_icon(icon);
   animated_ = 0;
   border_ = border;
@@ -103,8 +103,8 @@ LRESULT PictureBox::on_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM, i
       // draws the others.
       if (animated_ != 0) {
         if (started_ == 0) {
-          picture_draw_frame(window_index, position,
-                             element_record(window_index, position)->bounds, mode);
+          picture_draw_frame(window_index, position, element_record(window_index, position)->bounds,
+                             mode);
           started_ = 1;
         }
       } else {
