@@ -147,26 +147,31 @@ TEST_F(PictureTest, BorderThreeIsOneGreyLineOverTheEdge) {
   EXPECT_TRUE(shows(80, 50, WHITE));
 }
 
-TEST_F(PictureTest, AnImageOfOneFrameOrWithoutDelaysIsStillEvenWhenAnimated) {
+TEST_F(PictureTest, AnImageOfAtMostOneFrameIsStillEvenWhenAnimated) {
+  // Under Wine a PNG counts one frame and has no delays; an image that cannot
+  // be decoded leaves an empty picture that draws only its border.
   struct Case {
     const char* name;
     ByteSet bytes;
+    ARGB shown;
   };
   const Case cases[] = {
-      {"png", png_bytes(8, 8, [](int, int) { return RED; })},
-      {"one-frame gif", gif_bytes({1}, {50})},
-      {"empty", ByteSet{}},
+      {"png", png_bytes(8, 8, [](int, int) { return RED; }), RED},
+      {"one-frame gif", gif_bytes({1}, {50}), RED},
+      {"empty", ByteSet{}, WHITE},
+      {"undecodable", ByteSet{'G', 'I', 'F', '8', '9', 'a', 1, 2, 3}, WHITE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    window.fill_compose(MAGENTA);
     PictureBox picture;
-    picture.picture_create(window.hwnd(), 10, 10, 20, 20, c.bytes, 1);
+    ASSERT_NE(picture.picture_create(window.hwnd(), 10, 10, 20, 20, c.bytes, 1, 0, BORDER_SINGLE),
+              0);
     EXPECT_EQ(picture.frame_count(), 0);
     EXPECT_EQ(picture.frame_interval(), 0);
     EXPECT_FALSE(timer_armed(picture));
-    if (!c.bytes.empty()) {
-      EXPECT_TRUE(shows(15, 15, RED)) << Hex{window.compose_pixel(15, 15)};
-    }
+    EXPECT_TRUE(shows(15, 15, c.shown)) << Hex{window.compose_pixel(15, 15)};
+    EXPECT_TRUE(colour_near(window.compose_pixel(10, 15), premultiplied(BORDER_SINGLE_COLOUR), 2));
     picture.element_destroy();
   }
 }
