@@ -81,8 +81,9 @@ LRESULT PictureBox::on_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM, i
                                int position, RedrawMode mode) {
   switch (message) {
     case WM_DESTROY:
+      // The removal kills every timer of the element, a still multi-frame one's too.
+      stop_timer(hwnd, element_timer_id(window_index, position));
       if (animated_ != 0) {
-        stop_timer(hwnd, element_timer_id(window_index, position));
         frame_index_ = 0;
         frame_count_ = 0;
         animated_ = 0;
