@@ -115,7 +115,8 @@ class PictureTest : public testing::Test {
 TEST_F(PictureTest, A256PixelPngIsStretchedToTheBoundsWhateverItsResolution) {
   // Quadrants: red, green / blue, yellow; at 72 dpi GDI+ would draw it a third larger.
   const ByteSet png = png_bytes(
-      256, 256, [](int x, int y) { return y < 128 ? (x < 128 ? RED : GREEN) : (x < 128 ? BLUE : YELLOW); },
+      256, 256,
+      [](int x, int y) { return y < 128 ? (x < 128 ? RED : GREEN) : (x < 128 ? BLUE : YELLOW); },
       72);
   PictureBox picture;
   ASSERT_NE(picture.picture_create(window.hwnd(), 20, 20, 60, 60, png), 0);
@@ -123,7 +124,7 @@ TEST_F(PictureTest, A256PixelPngIsStretchedToTheBoundsWhateverItsResolution) {
   EXPECT_TRUE(shows(78, 21, GREEN));
   EXPECT_TRUE(shows(21, 78, BLUE));
   EXPECT_TRUE(shows(78, 78, YELLOW)) << Hex{window.compose_pixel(78, 78)};
-  EXPECT_TRUE(shows(40, 40, RED));   // the quadrants meet at the middle of the bounds
+  EXPECT_TRUE(shows(40, 40, RED));  // the quadrants meet at the middle of the bounds
   EXPECT_TRUE(shows(59, 59, YELLOW));
   EXPECT_TRUE(shows(81, 50, WHITE));  // nothing outside
   EXPECT_TRUE(shows(50, 81, WHITE));
@@ -146,26 +147,31 @@ TEST_F(PictureTest, BorderThreeIsOneGreyLineOverTheEdge) {
   EXPECT_TRUE(shows(80, 50, WHITE));
 }
 
-TEST_F(PictureTest, AnImageOfOneFrameOrWithoutDelaysIsStillEvenWhenAnimated) {
+TEST_F(PictureTest, AnImageOfAtMostOneFrameIsStillEvenWhenAnimated) {
+  // Under Wine a PNG counts one frame and has no delays; an image that cannot
+  // be decoded leaves an empty picture that draws only its border.
   struct Case {
     const char* name;
     ByteSet bytes;
+    ARGB shown;
   };
   const Case cases[] = {
-      {"png", png_bytes(8, 8, [](int, int) { return RED; })},
-      {"one-frame gif", gif_bytes({1}, {50})},
-      {"empty", ByteSet{}},
+      {"png", png_bytes(8, 8, [](int, int) { return RED; }), RED},
+      {"one-frame gif", gif_bytes({1}, {50}), RED},
+      {"empty", ByteSet{}, WHITE},
+      {"undecodable", ByteSet{'G', 'I', 'F', '8', '9', 'a', 1, 2, 3}, WHITE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    window.fill_compose(MAGENTA);
     PictureBox picture;
-    picture.picture_create(window.hwnd(), 10, 10, 20, 20, c.bytes, 1);
+    ASSERT_NE(picture.picture_create(window.hwnd(), 10, 10, 20, 20, c.bytes, 1, 0, BORDER_SINGLE),
+              0);
     EXPECT_EQ(picture.frame_count(), 0);
     EXPECT_EQ(picture.frame_interval(), 0);
     EXPECT_FALSE(timer_armed(picture));
-    if (!c.bytes.empty()) {
-      EXPECT_TRUE(shows(15, 15, RED)) << Hex{window.compose_pixel(15, 15)};
-    }
+    EXPECT_TRUE(shows(15, 15, c.shown)) << Hex{window.compose_pixel(15, 15)};
+    EXPECT_TRUE(colour_near(window.compose_pixel(10, 15), premultiplied(BORDER_SINGLE_COLOUR), 2));
     picture.element_destroy();
   }
 }
@@ -189,8 +195,8 @@ TEST_F(PictureTest, ThreeFramesPlayInTurnWithTheirOwnDelays) {
       ARGB colour;
       int interval;
     };
-    const Step steps[] = {{RED, 100}, {GREEN, 200}, {BLUE, c.last_interval}, {RED, 100},
-                          {GREEN, 200}};
+    const Step steps[] = {
+        {RED, 100}, {GREEN, 200}, {BLUE, c.last_interval}, {RED, 100}, {GREEN, 200}};
     for (std::size_t i = 0; i < std::size(steps); ++i) {
       SCOPED_TRACE(i);
       if (i > 0) tick(picture);

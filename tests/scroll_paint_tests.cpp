@@ -4,74 +4,44 @@
 
 #include <cstdint>
 
-#include "tests/core_window_support.h"
-#include "toolkit/core/element_redraw.h"
-#include "toolkit/elements/scroll_bar.h"
+#include "tests/scroll_support.h"
 
 namespace {
 
-constexpr int W = 200, H = 260;
-constexpr ARGB SKIN = 0xFF808080;
-constexpr COLORREF BASE = RGB(0, 0, 160);  // dark: the ink is light
-constexpr std::uint32_t TINT = 0xFF0000A0;
+using namespace scroll_test;
+
+constexpr std::uint32_t TINT = 0xFF0000A0;  // BASE, opaque
 constexpr std::uint32_t INK = 0xFFECECEC;
 constexpr ARGB BACK = 0xFF00FF00;
 
-// Sample points of a vertical bar at (20, 20, 14, 200): track y 34 to 206,
-// the thumb 30 px long.
+// Sample points of the vertical bar: track y 34 to 206, the thumb 30 px long.
 constexpr POINT TRACK{27, 150};
+constexpr POINT FIRST_ARROW{27, 27};
 constexpr POINT FIRST_ARROW_CORNER{22, 31};  // inside the arrow, off its chevron
 constexpr POINT SECOND_ARROW_CORNER{22, 209};
 constexpr POINT FIRST_CHEVRON{26, 25};
 constexpr POINT THUMB_AT_MINIMUM{27, 49};
 constexpr POINT THUMB_AT_MAXIMUM{27, 191};
 
-class ScrollPaintTest : public testing::Test {
+class ScrollPaintTest : public ScrollBarFixture {
  protected:
-  ScrollPaintTest() {
-    WindowAttachOptions options;
-    options.skin = png_bytes(W, H, [](int, int) { return SKIN; });
-    options.frame_style = FRAME_PLAIN;
-    options.caption_flags = 0;
-    options.element_fade = 0;
-    window.attach(options);
-  }
-
-  int create(ScrollBar& b, int height, ARGB back = 0) {
-    return b.scroll_bar_create(window.hwnd(), 20, 20, 14, height, SCROLL_BAR_VERTICAL, BASE, back);
-  }
-  void send(UINT message, WPARAM wparam, POINT at) {
-    element_send_message(window.index(), find_element_position(window.index(), bar.element_id()),
-                         window.hwnd(), message, wparam, MAKELPARAM(at.x, at.y),
-                         RedrawMode::Standalone);
-  }
-  void press(POINT at) {
-    window.skin.set_capture_flag(1);
-    window.skin.set_captured_position(find_element_position(window.index(), bar.element_id()));
-    send(WM_LBUTTONDOWN, MK_LBUTTON, at);
-  }
-  void release(POINT at) {
-    send(WM_LBUTTONUP, 0, at);
-    window.skin.set_captured_position(0);
-    window.skin.set_capture_flag(0);
-  }
   std::uint32_t pixel(POINT at) const { return window.compose_pixel(at.x, at.y); }
-  static int brightness(std::uint32_t p) { return (p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF); }
+  static int brightness(std::uint32_t p) {
+    return (p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF);
+  }
   void expect_pixel(POINT at, std::uint32_t expected, const char* what) const {
     EXPECT_TRUE(colour_near(pixel(at), expected, 2))
         << what << " at (" << at.x << ", " << at.y << "): " << Hex{pixel(at)} << " expected "
         << Hex{expected};
   }
 
-  TestWindow window{W, H};
-  ScrollBar bar;
   const std::uint32_t background = premultiplied(SKIN);
   const std::uint32_t body = blended(TINT, background, 90);
   const std::uint32_t hot_body = blended(TINT, body, 120);
 };
 
 TEST_F(ScrollPaintTest, PlainHotAndPressedLooks) {
-  create(bar, 200);
+  create_vertical();
   // Plain: the arrow backgrounds are invisible, the thumb at alpha 70.
   expect_pixel(TRACK, body, "body");
   expect_pixel(FIRST_ARROW_CORNER, body, "plain arrow");
@@ -79,17 +49,17 @@ TEST_F(ScrollPaintTest, PlainHotAndPressedLooks) {
   EXPECT_GT(brightness(pixel(FIRST_CHEVRON)), brightness(body) + 100) << Hex{pixel(FIRST_CHEVRON)};
 
   // A move over the track: the hot body and both arrows at 60.
-  send(WM_MOUSEMOVE, 0, TRACK);
+  move(TRACK, 0);
   expect_pixel(TRACK, hot_body, "hot body");
   expect_pixel(FIRST_ARROW_CORNER, blended(INK, hot_body, 60), "hot arrow");
   expect_pixel(SECOND_ARROW_CORNER, blended(INK, hot_body, 60), "hot arrow");
   expect_pixel(THUMB_AT_MINIMUM, blended(INK, hot_body, 70), "thumb away from the pointer");
 
   // A press on the first arrow: that arrow at 120, the other stays at 60.
-  press({27, 27});
+  press(FIRST_ARROW);
   expect_pixel(FIRST_ARROW_CORNER, blended(INK, hot_body, 120), "pressed arrow");
   expect_pixel(SECOND_ARROW_CORNER, blended(INK, hot_body, 60), "other arrow");
-  release({27, 27});
+  release(FIRST_ARROW);
 
   // A press on the thumb: 90.
   press(THUMB_AT_MINIMUM);
@@ -101,13 +71,12 @@ TEST_F(ScrollPaintTest, PlainHotAndPressedLooks) {
   bar.scroll_bar_position(1);
   expect_pixel(TRACK, body, "body after a plain repaint");
   expect_pixel(THUMB_AT_MINIMUM, blended(INK, body, 90), "thumb under the pointer");
-  element_send_message(window.index(), find_element_position(window.index(), bar.element_id()),
-                       window.hwnd(), WM_PAINT, 0, PAINT_MOUSE_LEFT, RedrawMode::Standalone);
+  send(WM_PAINT, 0, PAINT_MOUSE_LEFT);
   expect_pixel(THUMB_AT_MINIMUM, blended(INK, body, 70), "thumb after the pointer left");
 }
 
 TEST_F(ScrollPaintTest, ThumbStandsWhereTheMappingPutsIt) {
-  create(bar, 200);
+  create_vertical();
   bar.scroll_bar_position(100);
   EXPECT_EQ(bar.scroll_bar_position_to_pixel(100), 176);
   expect_pixel(THUMB_AT_MAXIMUM, blended(INK, body, 70), "thumb at the maximum");
@@ -122,11 +91,20 @@ TEST_F(ScrollPaintTest, ThumbStandsWhereTheMappingPutsIt) {
       EXPECT_TRUE(colour_near(pixel({27, y}), body, 2)) << y;
     }
   }
+
+  // Across a horizontal bar: track x 54 to 286, position 50 at 54 + 49 * 202 / 99.
+  ScrollBar across;
+  create(across, HORIZONTAL, SCROLL_BAR_HORIZONTAL);
+  across.scroll_bar_position(50);
+  EXPECT_EQ(across.scroll_bar_position_to_pixel(50), 153);
+  expect_pixel({168, 237}, blended(INK, body, 70), "horizontal thumb");
+  expect_pixel({100, 237}, body, "horizontal track");
+  expect_pixel({200, 237}, body, "horizontal track");
 }
 
 TEST_F(ScrollPaintTest, ShortBarDrawsNoThumbAndBackColourFrames) {
   // 55 px long: 29 px between the arrows, less than the thumb.
-  create(bar, 55, BACK);
+  create(bar, RECT{20, 20, 14, 55}, SCROLL_BAR_VERTICAL, true, BACK);
   expect_pixel({20, 40}, BACK, "back colour");
   const std::uint32_t framed_body = blended(TINT, BACK, 90);
   for (int y = 34; y < 61; ++y) expect_pixel({27, y}, framed_body, "track without a thumb");

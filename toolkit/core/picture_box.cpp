@@ -35,8 +35,8 @@ int PictureBox::picture_create(HWND hwnd, int x, int y, int width, int height,
   return element_id();
 }
 
-int PictureBox::picture_create_from_icon(HWND hwnd, int x, int y, int width, int height,
-                                         HICON icon, BorderStyle border, int visible) {
+int PictureBox::picture_create_from_icon(HWND hwnd, int x, int y, int width, int height, HICON icon,
+                                         BorderStyle border, int visible) {
   image_.image_from_icon(icon);
   animated_ = 0;
   border_ = border;
@@ -81,8 +81,9 @@ LRESULT PictureBox::on_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM, i
                                int position, RedrawMode mode) {
   switch (message) {
     case WM_DESTROY:
+      // The removal kills every timer of the element, a still multi-frame one's too.
+      stop_timer(hwnd, element_timer_id(window_index, position));
       if (animated_ != 0) {
-        stop_timer(hwnd, element_timer_id(window_index, position));
         frame_index_ = 0;
         frame_count_ = 0;
         animated_ = 0;
@@ -103,8 +104,8 @@ LRESULT PictureBox::on_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM, i
       // draws the others.
       if (animated_ != 0) {
         if (started_ == 0) {
-          picture_draw_frame(window_index, position,
-                             element_record(window_index, position)->bounds, mode);
+          picture_draw_frame(window_index, position, element_record(window_index, position)->bounds,
+                             mode);
           started_ = 1;
         }
       } else {

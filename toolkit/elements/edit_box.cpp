@@ -28,7 +28,7 @@ WideText wide_layout(const Text& text, LeadByteRule rule) {
   WideText wide;
   const std::string& s = text.str();
   for (std::size_t at = 0; at < s.size();) {
-    const int size = rule(static_cast<unsigned char>(s[at])) && at + 1 < s.size() ? 2 : 1;
+    const int size = char_size_at(s, at, rule);
     wide.starts.push_back(static_cast<int>(wide.units.size()));
     WCHAR units[2] = {};
     const int made = MultiByteToWideChar(CP_ACP, 0, s.data() + at, size, units, 2);
@@ -224,6 +224,7 @@ void EditBox::on_destroy(HWND hwnd, int window_index, int position) {
   caret_timer_running_ = caret_enabled_ = false;
   blink_counter_ = 0;
   own_font_.reset();
+  font_ = nullptr;
   caret_pen_.reset();
   text_brush_.reset();
   model_.clear();

@@ -18,20 +18,20 @@ constexpr float EPSILON = 1e-7f;
 bool character_byte(unsigned c) { return (c >= 31 && c <= 126) || c >= 128; }
 bool digit(unsigned c) { return c >= '0' && c <= '9'; }
 
-int char_size(const std::string& s, std::size_t at, LeadByteRule rule) {
-  return rule(static_cast<unsigned char>(s[at])) && at + 1 < s.size() ? 2 : 1;
-}
-
 }  // namespace
 
 bool ansi_lead_byte(unsigned char byte) { return IsDBCSLeadByte(byte) != FALSE; }
+
+int char_size_at(const std::string& bytes, std::size_t at, LeadByteRule rule) {
+  return rule(static_cast<unsigned char>(bytes[at])) && at + 1 < bytes.size() ? 2 : 1;
+}
 
 // ---- Characters --------------------------------------------------------------------------
 
 int char_count(const Text& text, LeadByteRule rule) {
   const std::string& s = text.str();
   int count = 0;
-  for (std::size_t at = 0; at < s.size(); at += char_size(s, at, rule)) ++count;
+  for (std::size_t at = 0; at < s.size(); at += char_size_at(s, at, rule)) ++count;
   return count;
 }
 
@@ -39,7 +39,7 @@ int count_double_byte_chars(const Text& text, LeadByteRule rule) {
   const std::string& s = text.str();
   int count = 0;
   for (std::size_t at = 0; at < s.size();) {
-    const int size = char_size(s, at, rule);
+    const int size = char_size_at(s, at, rule);
     if (size == 2) ++count;
     at += size;
   }
@@ -49,7 +49,7 @@ int count_double_byte_chars(const Text& text, LeadByteRule rule) {
 int char_byte_offset(const Text& text, int n, LeadByteRule rule) {
   const std::string& s = text.str();
   std::size_t at = 0;
-  for (int walked = 0; walked < n && at < s.size(); ++walked) at += char_size(s, at, rule);
+  for (int walked = 0; walked < n && at < s.size(); ++walked) at += char_size_at(s, at, rule);
   return static_cast<int>(at);
 }
 
@@ -72,7 +72,7 @@ int whole_chars_within(const Text& text, int bytes, LeadByteRule rule) {
   const std::string& s = text.str();
   std::size_t at = 0;
   while (at < s.size()) {
-    const std::size_t next = at + char_size(s, at, rule);
+    const std::size_t next = at + char_size_at(s, at, rule);
     if (next > static_cast<std::size_t>(std::max(bytes, 0))) break;
     at = next;
   }
@@ -140,6 +140,17 @@ void EditText::clamp_positions() {
 
 // ---- Editing ------------------------------------------------------------------------------
 
+int EditText::remove_between(int anchor, int caret) {
+  ByteRange range;
+  if (!mbcs_substring(text_, anchor, caret, rule_, &range).empty()) {
+    std::string s = text_.str();
+    s.erase(range.first - 1, range.end - range.first);
+    text_ = Text(std::move(s));
+  }
+  selected_ = {};
+  return std::min(anchor, caret);
+}
+
 bool EditText::enforce_max_length() {
   if (max_length_ <= 0 || text_.length() <= max_length_) return true;
   text_ = text_.left(whole_chars_within(text_, max_length_, rule_));
@@ -166,14 +177,7 @@ void EditText::delete_chars() {
       text_ = Text(std::move(s));
     }
   } else {
-    ByteRange range;
-    if (!mbcs_substring(text_, anchor_, caret_, rule_, &range).empty()) {
-      std::string s = text_.str();
-      s.erase(range.first - 1, range.end - range.first);
-      text_ = Text(std::move(s));
-    }
-    selected_ = {};
-    caret_ = anchor_ = selection().first + 1;  // the backward step brings both back
+    caret_ = anchor_ = remove_between(anchor_, caret_) + 1;  // the backward step brings both back
   }
   after_edit(-1);
 }
@@ -362,7 +366,7 @@ class CaretGap {
     const std::string& s = text.str();
     int walked = 0;
     for (std::size_t at = 0; at < s.size();) {
-      const int size = char_size(s, at, rule);
+      const int size = char_size_at(s, at, rule);
       if (walked < caret) {
         before_.append(s, at, size);
         before_sizes_.push_back(size);
@@ -434,16 +438,7 @@ void EditText::paste(const Text& bytes) {
   // The first edit removes a cached selection, as delete_chars does.
   auto begin_edit = [&] {
     if (gap) return;
-    if (!selected_.empty()) {
-      ByteRange range;
-      if (!mbcs_substring(text_, anchor, caret, rule_, &range).empty()) {
-        std::string s = text_.str();
-        s.erase(range.first - 1, range.end - range.first);
-        text_ = Text(std::move(s));
-      }
-      caret = anchor = std::min(anchor, caret);
-      selected_ = {};
-    }
+    if (!selected_.empty()) caret = anchor = remove_between(anchor, caret);
     gap.emplace(text_, caret, rule_);
   };
   auto text_empty = [&] { return gap ? gap->bytes() == 0 : text_.empty(); };

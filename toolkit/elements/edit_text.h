@@ -6,7 +6,9 @@
 // and the Shift key) comes through an EditHost.
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "host/text.h"
@@ -42,6 +44,8 @@ bool ansi_lead_byte(unsigned char byte);
 
 // A character is one byte, or a lead byte and the byte after it whatever its
 // value; a lead byte that ends the text is a character of one byte.
+// The size of the character that starts at 0-based byte `at`.
+int char_size_at(const std::string& bytes, std::size_t at, LeadByteRule rule);
 int char_count(const Text& text, LeadByteRule rule);
 int count_double_byte_chars(const Text& text, LeadByteRule rule);
 // 0-based offset of the first byte of character n (the length for n at or
@@ -178,6 +182,8 @@ class EditText {
   void scroll_to_end();
   void clamp_positions();
   bool measure_char(int n, float& x, float& width);
+  // Cuts out the characters between anchor and caret; the first position.
+  int remove_between(int anchor, int caret);
 
   EditHost* host_;
   LeadByteRule rule_;

@@ -32,7 +32,7 @@ constexpr COLORREF DARK_INK = RGB(0, 0, 0);
 
 // Truncation toward zero into the int range (NaN gives 0).
 int truncate_to_int(double value) {
-  if (!(value == value)) return 0;
+  if (std::isnan(value)) return 0;
   return static_cast<int>(std::clamp(std::trunc(value), static_cast<double>(INT_MIN),
                                      static_cast<double>(INT_MAX)));
 }
@@ -260,6 +260,11 @@ LRESULT ScrollBar::on_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
     case WM_LBUTTONUP:
       on_paint_or_mouse(hwnd, message, lparam, window_index, position, mode);
       break;
+    case ELEMENT_HIDDEN_MESSAGE:
+      // Hidden, the bar gets neither ticks nor the release: an arrow press ends here.
+      if (pressed_ == ScrollBarPart::FirstArrow || pressed_ == ScrollBarPart::SecondArrow)
+        drop_press(hwnd, window_index, position);
+      break;
     default:  // keys, activation and Ctrl+Tab do nothing of their own
       break;
   }
@@ -294,9 +299,9 @@ void ScrollBar::on_wheel(HWND hwnd, WPARAM wparam, LPARAM lparam, int window_ind
   scroll_bar_notify_change();
 }
 
-bool ScrollBar::press_lost(int window_index, int position) const {
+bool ScrollBar::holds_capture(int window_index, int position) const {
   const SkinWindow* window = window_object(window_index);
-  return !window || window->captured_position() != position;
+  return window && window->captured_position() == position;
 }
 
 ScrollBarPart ScrollBar::drop_press(HWND hwnd, int window_index, int position) {
@@ -316,9 +321,8 @@ void ScrollBar::on_timer(HWND hwnd, WPARAM timer_id, int window_index, int posit
   const bool arrow =
       pressed_ == ScrollBarPart::FirstArrow || pressed_ == ScrollBarPart::SecondArrow;
   // The release went elsewhere (a modal loop, another capture): no more repeats.
-  if (arrow && (press_lost(window_index, position) || !window_input().left_button_down())) {
+  if (arrow && (!holds_capture(window_index, position) || !window_input().left_button_down())) {
     drop_press(hwnd, window_index, position);
-    element_timer_stop(hwnd, timer_id);
     repaint_self(hwnd, window_index, position);
     return;
   }
@@ -335,26 +339,25 @@ void ScrollBar::on_timer(HWND hwnd, WPARAM timer_id, int window_index, int posit
   scroll_bar_notify_change();
 }
 
-bool ScrollBar::on_drag(HWND hwnd, POINT cursor, int window_index, int position) {
+void ScrollBar::on_drag(HWND hwnd, POINT cursor, int window_index, int position) {
   const int along = horizontal() ? cursor.x : cursor.y;
   const int next = scroll_bar_pixel_to_position(static_cast<float>(along - drag_anchor_));
-  if (next == position_) return true;
+  if (next == position_) return;
   position_ = next;
   repaint_self(hwnd, window_index, position);
   if (live_notify_ != 0) scroll_bar_notify_change();
-  return true;
 }
 
 void ScrollBar::on_paint_or_mouse(HWND hwnd, UINT message, LPARAM lparam, int window_index,
                                   int position, RedrawMode mode) {
   const bool is_paint = message == WM_PAINT;
-  const SkinWindow* window = window_object(window_index);
-  const bool captured = window && window->captured_position() == position;
+  const bool captured = holds_capture(window_index, position);
 
-  // A press whose release will not come ends here; a new press ends any old one.
+  // A press whose release will not come ends here (not inside another
+  // element's chained repaint); a new press ends any old one.
+  const bool may_drop = message == WM_MOUSEMOVE || (is_paint && mode == RedrawMode::Standalone);
   ScrollBarPart dropped = ScrollBarPart::None;
-  if (pressed_ != ScrollBarPart::None &&
-      (message == WM_LBUTTONDOWN || ((is_paint || message == WM_MOUSEMOVE) && !captured)))
+  if (pressed_ != ScrollBarPart::None && (message == WM_LBUTTONDOWN || (may_drop && !captured)))
     dropped = drop_press(hwnd, window_index, position);
   const bool report_drop = dropped == ScrollBarPart::Thumb && (live_notify_ & 1) == 0;
 
