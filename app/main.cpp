@@ -1,17 +1,19 @@
 #include <windows.h>
 
+#include "app/app_globals.h"
+#include "app/main_window.h"
+#include "host/message_loop.h"
 #include "host/startup.h"
+#include "host/window_unit.h"
 #include "toolkit/core/startup.h"
-
-namespace {
-
-void destroy_globals() { toolkit_release_globals(); }
-
-}  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   host_startup();
-  set_exit_routine(destroy_globals);
+  construct_globals();
+  set_exit_routine(destroy_all_globals);
   program_start();
+  bind_application_events();
+  create_window_unit(WindowUnit::Start);
+  run_message_loop();
   return host_finish();
 }

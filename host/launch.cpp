@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include <cctype>
 #include <string>
+#include <vector>
 
 namespace {
 constexpr DWORD kInputIdleWaitMs = 1000;
@@ -42,4 +44,45 @@ bool file_exists(const Text& path) {
   if (path.empty()) return false;
   const DWORD attributes = GetFileAttributesA(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+Text full_path(const Text& path) {
+  if (path.empty()) return path;
+  const DWORD needed = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return path;
+  std::vector<char> buffer(needed + 1);
+  const DWORD length = GetFullPathNameA(path.c_str(), needed + 1, buffer.data(), nullptr);
+  if (length == 0 || length > needed) return path;
+  return Text(buffer.data(), static_cast<int>(length));
+}
+
+namespace {
+
+bool has_extension(const Text& path, const char* extension) {
+  const Text name = path_file_name(path);
+  const std::size_t size = std::char_traits<char>::length(extension);
+  if (static_cast<std::size_t>(name.length()) <= size) return false;
+  const std::string tail = name.str().substr(name.str().size() - size);
+  for (std::size_t i = 0; i < size; ++i) {
+    if (std::tolower(static_cast<unsigned char>(tail[i])) != extension[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool launchable_file(const Text& path) {
+  if (!file_exists(path)) return false;
+  const bool batch = has_extension(path, ".bat") || has_extension(path, ".cmd");
+  return !(batch && path.find("%") != 0);
+}
+
+Text path_file_name(const Text& path) {
+  const char* p = path.c_str();
+  const char* name = p;
+  while (*p) {
+    if (*p == '\\' || *p == '/') name = p + 1;
+    p = CharNextExA(0, p, 0);
+  }
+  return Text(name);
 }

@@ -102,9 +102,11 @@ HWND probe_box(DWORD process_id) {
 // Runs fatal_probe. Its error box, once it comes, is handed to `on_box` and
 // then answered with OK, unless `answer` is false.
 ProbeRun run_fatal_probe(const std::string& mode, const std::string& dir, bool answer = true,
-                         const std::function<void(HANDLE process)>& on_box = {}) {
+                         const std::function<void(HANDLE process)>& on_box = {},
+                         const std::string& extra = "") {
   ProbeRun run;
-  std::string command = "\"" + executable_folder() + "fatal_probe.exe\" " + mode + " \"" + dir + "\"";
+  std::string command =
+      "\"" + executable_folder() + "fatal_probe.exe\" " + mode + " \"" + dir + "\" " + extra;
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
@@ -192,7 +194,11 @@ TEST(HostFatal, NoHandlerRunsWhileTheBoxIsUp) {
 
 TEST(HostFatal, SecondFatalErrorEndsAtOnce) {
   const std::string dir = make_scratch_folder("twice");
-  const ProbeRun run = run_fatal_probe("twice", dir, false);
+  const std::string event_name = "kestrune-box-seen-" + std::to_string(GetCurrentProcessId());
+  HANDLE seen = CreateEventA(nullptr, TRUE, FALSE, event_name.c_str());
+  const ProbeRun run = run_fatal_probe("twice", dir, false, [&](HANDLE) { SetEvent(seen); },
+                                       event_name);
+  CloseHandle(seen);
   EXPECT_TRUE(run.ended_under_the_box);
   EXPECT_EQ(run.box_text, fatal_error_text(2, "first"));
   EXPECT_EQ(run.exit_code, static_cast<DWORD>(-1));

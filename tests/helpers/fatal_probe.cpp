@@ -1,8 +1,8 @@
 // Started by the fatal-error tests. "fatal DIR" reads past the end of an
 // array; "finish DIR" ends normally; "memory DIR" asks for more memory than
 // there is; "tick DIR" faults in the first tick of a 100 ms timer, each tick
-// leaving a marker "tick_N"; "twice DIR" faults a second time from another
-// thread once the first box is up. Each way of running code at exit writes
+// leaving a marker "tick_N"; "twice DIR EVENT" faults a second time from
+// another thread once the first box is up and the test has set EVENT. Each way of running code at exit writes
 // its own marker file into DIR, so the test sees which of them ran.
 #include <windows.h>
 
@@ -40,14 +40,12 @@ void CALLBACK on_tick(HWND, UINT, UINT_PTR, DWORD) {
   (void)values[g_ticks + 1];
 }
 
+// Faults once the test has seen the first box (it sets the event named in
+// the third argument).
+std::string g_seen_event;
 DWORD WINAPI second_fault(void*) {
-  for (;;) {
-    HWND box = FindWindowA(nullptr, "错误");
-    DWORD owner = 0;
-    if (box) GetWindowThreadProcessId(box, &owner);
-    if (owner == GetCurrentProcessId()) break;
-    Sleep(20);
-  }
+  HANDLE seen = OpenEventA(SYNCHRONIZE, FALSE, g_seen_event.c_str());
+  if (seen) WaitForSingleObject(seen, 20000);
   fatal_error(1, "second");
 }
 void at_exit() { touch("atexit"); }
@@ -77,6 +75,7 @@ int main(int argc, char** argv) {
     return 3;
   }
   if (mode == "twice") {
+    g_seen_event = argc > 3 ? argv[3] : "";
     CloseHandle(CreateThread(nullptr, 0, second_fault, nullptr, 0, nullptr));
     fatal_error(2, "first");
   }
