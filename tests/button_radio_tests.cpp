@@ -109,7 +109,9 @@ TEST_F(RadioGroupTest, ActivationChecksOneAndUnchecksTheVisibleOthersOfItsGroup)
     c.act(*this);
     EXPECT_EQ(checked(), c.expected);
     ASSERT_EQ(static_cast<int>(activations().size()), c.callbacks);
-    if (c.callbacks == 1) EXPECT_EQ(activations()[0].checked_then, c.checked_in_callback);
+    if (c.callbacks == 1) {
+      EXPECT_EQ(activations()[0].checked_then, c.checked_in_callback);
+    }
   }
 }
 
@@ -199,11 +201,18 @@ TEST(RadioButtonPlaces, MarkAndCaptionByAlignment) {
     EXPECT_LE(all.bottom, Y + H - 2);
     EXPECT_LE(all.right, X + W - 2);
     const int horizontal = c.alignment % 3;
-    if (horizontal == 0) EXPECT_LE(all.left, X + 22);
-    if (horizontal == 2) EXPECT_GE(all.right, X + W - 6);
-    if (horizontal == 1) EXPECT_NEAR((all.left + all.right) / 2.0, X + 20 + (W - 22) / 2.0, 3);
-    if (c.alignment < 3) EXPECT_LE(all.top, Y + 6);
-    else EXPECT_NEAR((all.top + all.bottom) / 2.0, Y + H / 2.0, 3);
+    if (horizontal == 0) {
+      EXPECT_LE(all.left, X + 22);
+    } else if (horizontal == 2) {
+      EXPECT_GE(all.right, X + W - 6);
+    } else {
+      EXPECT_NEAR((all.left + all.right) / 2.0, X + 20 + (W - 22) / 2.0, 3);
+    }
+    if (c.alignment < 3) {
+      EXPECT_LE(all.top, Y + 6);
+    } else {
+      EXPECT_NEAR((all.top + all.bottom) / 2.0, Y + H / 2.0, 3);
+    }
   }
 }
 
