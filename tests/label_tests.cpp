@@ -76,9 +76,12 @@ TEST(Label, EachAlignmentPutsTheInkInsideTheInsetTextRectangle) {
     Horizontal horizontal;
     bool middle;
   };
-  const Case cases[] = {{TEXT_ALIGN_NEAR, Near, false},          {TEXT_ALIGN_CENTRE, Centre, false},
-                        {TEXT_ALIGN_FAR, Far, false},            {TEXT_ALIGN_NEAR_MIDDLE, Near, true},
-                        {TEXT_ALIGN_CENTRE_MIDDLE, Centre, true}, {TEXT_ALIGN_FAR_MIDDLE, Far, true}};
+  const Case cases[] = {{TEXT_ALIGN_NEAR, Near, false},
+                        {TEXT_ALIGN_CENTRE, Centre, false},
+                        {TEXT_ALIGN_FAR, Far, false},
+                        {TEXT_ALIGN_NEAR_MIDDLE, Near, true},
+                        {TEXT_ALIGN_CENTRE_MIDDLE, Centre, true},
+                        {TEXT_ALIGN_FAR_MIDDLE, Far, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.alignment);
     LabelWindow window(LIGHT_SKIN);
@@ -95,9 +98,15 @@ TEST(Label, EachAlignmentPutsTheInkInsideTheInsetTextRectangle) {
     const int centre_x = (ink.left + ink.right) / 2;
     const int centre_y = (ink.top + ink.bottom) / 2;
     switch (c.horizontal) {
-      case Near: EXPECT_LE(ink.left, LEFT + 4); break;
-      case Centre: EXPECT_NEAR(centre_x, MIDDLE_X, 4); break;
-      case Far: EXPECT_GE(ink.right, RIGHT - 6); break;
+      case Near:
+        EXPECT_LE(ink.left, LEFT + 4);
+        break;
+      case Centre:
+        EXPECT_NEAR(centre_x, MIDDLE_X, 4);
+        break;
+      case Far:
+        EXPECT_GE(ink.right, RIGHT - 6);
+        break;
     }
     if (c.middle)
       EXPECT_NEAR(centre_y, MIDDLE_Y, 4);
@@ -185,7 +194,8 @@ TEST(Label, BorderIsDrawnAlongTheBoundsAndTheGradientCoversIt) {
   LabelOptions options;
   options.border = BORDER_SINGLE;
   label.label_create(window.hwnd(), "", 20, 20, 60, 40, options);
-  EXPECT_TRUE(colour_near(window.window.compose_pixel(50, 20), premultiplied(BORDER_SINGLE_COLOUR)));
+  EXPECT_TRUE(
+      colour_near(window.window.compose_pixel(50, 20), premultiplied(BORDER_SINGLE_COLOUR)));
   EXPECT_EQ(window.window.compose_pixel(50, 40), window.window.background_pixel(50, 40));
   label.label_gradient_colour1(make_argb(RGB(0, 0, 255), 255));
   label.label_gradient_colour2(make_argb(RGB(0, 0, 255), 255));
@@ -219,9 +229,9 @@ TEST(Label, AutoContrastPicksTheInkByTheBackgroundAndKeepsIt) {
     const ARGB contrast = make_argb(c.expected, 200);
     EXPECT_EQ(label.text_colour(), contrast);
     const std::uint32_t ink = window.strongest_ink();
-    EXPECT_TRUE(colour_near(ink, blended(premultiplied(colour_with_alpha(contrast, 255)),
-                                         premultiplied(c.skin), 200),
-                            12))
+    EXPECT_TRUE(colour_near(
+        ink, blended(premultiplied(colour_with_alpha(contrast, 255)), premultiplied(c.skin), 200),
+        12))
         << Hex{ink};
 
     // Cleared, the colour stays until it is set again.

@@ -21,9 +21,7 @@ ARGB drawn_colour(ARGB colour) { return colour == LABEL_COLOUR_UNSET ? TRANSPARE
 
 }  // namespace
 
-void label_set_font_release(FontRelease release) {
-  font_release = release ? release : delete_font;
-}
+void label_set_font_release(FontRelease release) { font_release = release ? release : delete_font; }
 
 Label::~Label() { release_font(); }
 
@@ -62,12 +60,17 @@ int Label::label_create(HWND hwnd, const Text& text, int x, int y, int width, in
   return element_id();
 }
 
-Text Label::label_text(std::optional<Text> text) {
-  if (text) {
-    text_ = *text;
+template <typename T>
+T Label::store_and_redraw(T& field, std::optional<T> value) {
+  if (value) {
+    field = std::move(*value);
     element_redraw();
   }
-  return text_;
+  return field;
+}
+
+Text Label::label_text(std::optional<Text> text) {
+  return store_and_redraw(text_, std::move(text));
 }
 
 void Label::label_set_text_colour(ARGB colour) {
@@ -81,27 +84,15 @@ int Label::label_auto_contrast(std::optional<int> flag) {
 }
 
 ARGB Label::label_gradient_colour1(std::optional<ARGB> colour) {
-  if (colour) {
-    gradient_colour1_ = *colour;
-    element_redraw();
-  }
-  return gradient_colour1_;
+  return store_and_redraw(gradient_colour1_, colour);
 }
 
 ARGB Label::label_gradient_colour2(std::optional<ARGB> colour) {
-  if (colour) {
-    gradient_colour2_ = *colour;
-    element_redraw();
-  }
-  return gradient_colour2_;
+  return store_and_redraw(gradient_colour2_, colour);
 }
 
 int Label::label_gradient_mode(std::optional<int> mode) {
-  if (mode) {
-    gradient_mode_ = *mode;
-    element_redraw();
-  }
-  return gradient_mode_;
+  return store_and_redraw(gradient_mode_, mode);
 }
 
 LRESULT Label::on_message(HWND, UINT message, WPARAM, LPARAM, int window_index, int position,

@@ -21,20 +21,20 @@ inline constexpr int LABEL_WRAP_FORMAT_FLAGS = 2048;     // the message box's wr
 
 // What label_create is given; an omitted value takes its default.
 struct LabelOptions {
-  std::optional<ARGB> text_colour;                // LABEL_DEFAULT_TEXT_COLOUR
-  std::optional<int> gradient_mode;               // NO_GRADIENT
-  std::optional<ARGB> gradient_colour1;           // LABEL_COLOUR_UNSET
-  std::optional<ARGB> gradient_colour2;           // LABEL_COLOUR_UNSET
-  std::optional<Text> font_name;                  // the family of the default font
-  std::optional<float> size;                      // 12 pixels
-  std::optional<int> style;                       // regular
-  std::optional<TextAlignment> alignment;         // TEXT_ALIGN_NEAR_MIDDLE
-  std::optional<int> format_flags;                // LABEL_DEFAULT_FORMAT_FLAGS
-  std::optional<int> trimming;                    // none
-  std::optional<int> hotkey_prefix;               // none
-  std::optional<TextEffect> effect;               // TEXT_EFFECT_NONE
-  std::optional<BorderStyle> border;              // BORDER_NONE
-  std::optional<int> visible;                     // 1
+  std::optional<ARGB> text_colour;         // LABEL_DEFAULT_TEXT_COLOUR
+  std::optional<int> gradient_mode;        // NO_GRADIENT
+  std::optional<ARGB> gradient_colour1;    // LABEL_COLOUR_UNSET
+  std::optional<ARGB> gradient_colour2;    // LABEL_COLOUR_UNSET
+  std::optional<Text> font_name;           // the family of the default font
+  std::optional<float> size;               // 12 pixels
+  std::optional<int> style;                // regular
+  std::optional<TextAlignment> alignment;  // TEXT_ALIGN_NEAR_MIDDLE
+  std::optional<int> format_flags;         // LABEL_DEFAULT_FORMAT_FLAGS
+  std::optional<int> trimming;             // none
+  std::optional<int> hotkey_prefix;        // none
+  std::optional<TextEffect> effect;        // TEXT_EFFECT_NONE
+  std::optional<BorderStyle> border;       // BORDER_NONE
+  std::optional<int> visible;              // 1
 };
 
 // Where a label's own font goes when the label frees it. Tests swap in their own.
@@ -76,6 +76,9 @@ class Label : public Element {
  private:
   void paint(int window_index, int position, RedrawMode mode);
   void release_font();
+  // Stores a given value in the field and redraws; returns the field.
+  template <typename T>
+  T store_and_redraw(T& field, std::optional<T> value);
 
   Text text_;
   GpFont* own_font_ = nullptr;  // freed through the font release
