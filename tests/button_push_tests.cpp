@@ -219,6 +219,42 @@ TEST_F(PushButtonTest, RepeatedAndCapturedMouseMessagesDrawNothing) {
   }
 }
 
+// ---- Fade-in --------------------------------------------------------------------------------
+
+TEST(PushButtonFade, ARedrawOfItsOwnFadesInFromItsStatesStartValue) {
+  struct Case {
+    const char* name;
+    UINT message;
+    std::vector<int> steps;  // the fade value after each tick; 0 once stopped
+  };
+  const Case cases[] = {{"normal", WM_PAINT, {255, 0}}, {"hot", WM_MOUSEMOVE, {204, 255, 0}},
+                        {"pressed", WM_LBUTTONDOWN, {255, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWindow window(200, 100);
+    WindowAttachOptions options = button_window_options();
+    options.element_fade = 1;
+    window.attach(options);
+    PushButton button;
+    button.push_button_create(window.hwnd(), "", X, Y, W, H);
+    const int position = find_element_position(window.index(), button.element_id());
+    const UINT_PTR timer = element_timer_id(window.index(), position);
+    element_send_message(window.index(), position, window.hwnd(), c.message, 0, PAINT_PLAIN,
+                         RedrawMode::Standalone);
+    EXPECT_EQ(element_timer_owner(window.index(), timer), button.element_id());
+    std::vector<int> steps;
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+      SendMessageA(window.hwnd(), WM_TIMER, timer, 0);
+      steps.push_back(button.fade_alpha());
+    }
+    EXPECT_EQ(steps, c.steps);
+    EXPECT_EQ(element_timer_owner(window.index(), timer), 0);
+    // A redraw within a composition never fades.
+    window.skin.window_compose();
+    EXPECT_EQ(element_timer_owner(window.index(), timer), 0);
+  }
+}
+
 // ---- Corners and clipping ------------------------------------------------------------------
 
 TEST_F(PushButtonTest, CornersFollowTheWindowsFrameUnlessGiven) {
