@@ -130,6 +130,17 @@ TEST_F(RadioGroupTest, TheCheckedButtonTellsNobodyAndTheNewOneShowsItsMarkAtOnce
             before);
 }
 
+TEST_F(RadioGroupTest, ACaptionThatLosesItsAmpersandLosesItsAccessKey) {
+  EXPECT_EQ(buttons[1].radio_button_text(Text("B")), Text("B"));
+  SendMessageA(window.hwnd(), WM_SYSKEYDOWN, 'B', 1 << 29);
+  EXPECT_TRUE(activations().empty());
+  EXPECT_EQ(buttons[1].radio_button_checked(), 0);
+  buttons[1].radio_button_text(Text("&Bee"));
+  SendMessageA(window.hwnd(), WM_SYSKEYDOWN, 'B', 1 << 29);
+  EXPECT_EQ(activations().size(), 1u);
+  EXPECT_EQ(buttons[1].radio_button_checked(), 1);
+}
+
 TEST_F(RadioGroupTest, RepeatedMovesAndMovesUnderCaptureDrawNothing) {
   RadioButton& a = buttons[0];
   const int position = find_element_position(window.index(), a.element_id());
