@@ -81,22 +81,46 @@ TEST_F(RadioGroupTest, ActivationChecksOneAndUnchecksTheVisibleOthersOfItsGroup)
   };
   const Case cases[] = {
       {"click on B", [](RadioGroupTest& t) { t.click(t.buttons[1]); }, {0, 1, 1, 0, 1}, 1, 1},
-      {"Enter on B", [](RadioGroupTest& t) { t.press_key(t.buttons[1], VK_RETURN); },
-       {0, 1, 1, 0, 1}, 1, 1},
-      {"Space on B", [](RadioGroupTest& t) { t.press_key(t.buttons[1], VK_SPACE); },
-       {0, 1, 1, 0, 1}, 1, 1},
-      {"Alt+B", [](RadioGroupTest& t) { SendMessageA(t.window.hwnd(), WM_SYSKEYDOWN, 'B', 1 << 29); },
-       {0, 1, 1, 0, 1}, 1, 1},
-      {"click on the checked A", [](RadioGroupTest& t) { t.click(t.buttons[0]); },
-       {1, 0, 1, 0, 1}, 1, 1},
-      {"click on the disabled D", [](RadioGroupTest& t) { t.click(t.buttons[3]); },
-       {1, 0, 1, 0, 1}, 0, 0},
-      {"Enter on the disabled D", [](RadioGroupTest& t) { t.press_key(t.buttons[3], VK_RETURN); },
-       {1, 0, 1, 0, 1}, 0, 0},
-      {"Alt+D", [](RadioGroupTest& t) { SendMessageA(t.window.hwnd(), WM_SYSKEYDOWN, 'D', 1 << 29); },
-       {1, 0, 1, 0, 1}, 0, 0},
-      {"checked from outside", [](RadioGroupTest& t) { t.buttons[1].radio_button_checked(1); },
-       {1, 1, 1, 0, 1}, 0, 0},
+      {"Enter on B",
+       [](RadioGroupTest& t) { t.press_key(t.buttons[1], VK_RETURN); },
+       {0, 1, 1, 0, 1},
+       1,
+       1},
+      {"Space on B",
+       [](RadioGroupTest& t) { t.press_key(t.buttons[1], VK_SPACE); },
+       {0, 1, 1, 0, 1},
+       1,
+       1},
+      {"Alt+B",
+       [](RadioGroupTest& t) { SendMessageA(t.window.hwnd(), WM_SYSKEYDOWN, 'B', 1 << 29); },
+       {0, 1, 1, 0, 1},
+       1,
+       1},
+      {"click on the checked A",
+       [](RadioGroupTest& t) { t.click(t.buttons[0]); },
+       {1, 0, 1, 0, 1},
+       1,
+       1},
+      {"click on the disabled D",
+       [](RadioGroupTest& t) { t.click(t.buttons[3]); },
+       {1, 0, 1, 0, 1},
+       0,
+       0},
+      {"Enter on the disabled D",
+       [](RadioGroupTest& t) { t.press_key(t.buttons[3], VK_RETURN); },
+       {1, 0, 1, 0, 1},
+       0,
+       0},
+      {"Alt+D",
+       [](RadioGroupTest& t) { SendMessageA(t.window.hwnd(), WM_SYSKEYDOWN, 'D', 1 << 29); },
+       {1, 0, 1, 0, 1},
+       0,
+       0},
+      {"checked from outside",
+       [](RadioGroupTest& t) { t.buttons[1].radio_button_checked(1); },
+       {1, 1, 1, 0, 1},
+       0,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -120,8 +144,8 @@ TEST_F(RadioGroupTest, TheCheckedButtonTellsNobodyAndTheNewOneShowsItsMarkAtOnce
   EXPECT_EQ(uncheck_messages, 0);
   const RectF b = buttons[1].element_bounds();
   const RectF mark = radio_button_mark_rect(b, TEXT_ALIGN_NEAR_MIDDLE);
-  const std::uint32_t before = window.compose_pixel(static_cast<int>(mark.x) + 8,
-                                                    static_cast<int>(mark.y) + 8);
+  const std::uint32_t before =
+      window.compose_pixel(static_cast<int>(mark.x) + 8, static_cast<int>(mark.y) + 8);
   click(buttons[1]);
   // Every other visible option button hears of it (A, the disabled D and E of
   // another group); the hidden C is not told, and B does not tell itself.
@@ -185,7 +209,7 @@ TEST(RadioButtonPlaces, MarkAndCaptionByAlignment) {
     int mark_top;  // from the top of the bounds
   };
   constexpr int X = 10, Y = 10, W = 150, H = 51;
-  const Case cases[] = {{0, 2}, {1, 2}, {2, 2}, {3, (H - 17) / 2}, {4, (H - 17) / 2},
+  const Case cases[] = {{0, 2},           {1, 2}, {2, 2}, {3, (H - 17) / 2}, {4, (H - 17) / 2},
                         {5, (H - 17) / 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.alignment);

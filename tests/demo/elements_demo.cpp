@@ -2,6 +2,7 @@
 // of their states, a group of option buttons and, given "box" on the command
 // line, a message box over the window. Stays up until closed.
 #include <windows.h>
+// After windows.h, which it needs.
 #include <commctrl.h>
 
 #include <cstring>
@@ -50,9 +51,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int) {
 
   const int x = (GetSystemMetrics(SM_CXSCREEN) - WINDOW_WIDTH) / 2;
   const int y = (GetSystemMetrics(SM_CYSCREEN) - WINDOW_HEIGHT) / 2;
-  demo_window = CreateWindowExA(0, TOOLKIT_WINDOW_CLASS, "Kestrune 元素演示",
-                                WS_POPUP | WS_MINIMIZEBOX, x, y, WINDOW_WIDTH, WINDOW_HEIGHT,
-                                nullptr, nullptr, instance, nullptr);
+  demo_window =
+      CreateWindowExA(0, TOOLKIT_WINDOW_CLASS, "Kestrune 元素演示", WS_POPUP | WS_MINIMIZEBOX, x, y,
+                      WINDOW_WIDTH, WINDOW_HEIGHT, nullptr, nullptr, instance, nullptr);
   if (const HICON icon = load_program_icon(16))
     SendMessageA(demo_window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
 
@@ -88,8 +89,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int) {
   const EmbeddedPng kinds[] = {EmbeddedPng::ShutDown, EmbeddedPng::LogOff, EmbeddedPng::Restart,
                                EmbeddedPng::RunProgram};
   for (int i = 0; i < 4; ++i)
-    pictures[i].picture_create(hwnd, 20 + i * (PICTURE_SIZE + 12), 106, PICTURE_SIZE,
-                               PICTURE_SIZE, embedded_png(kinds[i]));
+    pictures[i].picture_create(hwnd, 20 + i * (PICTURE_SIZE + 12), 106, PICTURE_SIZE, PICTURE_SIZE,
+                               embedded_png(kinds[i]));
 
   // Push buttons, one in each state.
   PushButton normal, hot, pressed, focused, disabled;

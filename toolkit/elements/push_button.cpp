@@ -10,8 +10,8 @@ namespace {
 constexpr float CLIP_CORNER = 3;
 constexpr float OUTER_CORNER = 7;
 constexpr float INNER_CORNER = 6;
-constexpr int CAPTION_TRIMMING = 3;       // ellipsis at a character
-constexpr int CAPTION_HOTKEY_PREFIX = 1;  // "&" underlines the next character
+constexpr int CAPTION_TRIMMING = 3;         // ellipsis at a character
+constexpr int CAPTION_HOTKEY_PREFIX = 1;    // "&" underlines the next character
 constexpr int CAPTION_FORMAT_FLAGS = 4096;  // no wrapping
 
 constexpr COLORREF WHITE = RGB(255, 255, 255);
@@ -156,8 +156,8 @@ int PushButton::push_button_create(HWND hwnd, const Text& caption, int x, int y,
   reset_state();
   const int visible = options.visible.value_or(1);
   element_create(hwnd,
-                 make_rectf(static_cast<float>(x), static_cast<float>(y),
-                            static_cast<float>(width), static_cast<float>(height)),
+                 make_rectf(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
+                            static_cast<float>(height)),
                  ELEMENT_PUSH_BUTTON, visible, 1);
   if (element_id() == 0) return 0;
   register_access_key(host_window(), element_id(), caption_);

@@ -73,8 +73,7 @@ class ButtonElement : public Element {
                                int position);
   // True when a mouse message draws nothing: a disabled button's standalone
   // one, the same message again, or a move while the button holds the capture.
-  bool mouse_message_filtered(UINT message, int window_index, int position,
-                              RedrawMode mode) const;
+  bool mouse_message_filtered(UINT message, int window_index, int position, RedrawMode mode) const;
   // The handle of the window the button is in; null before it is created.
   HWND host_window() const;
   void reset_state() {

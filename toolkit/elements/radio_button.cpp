@@ -31,9 +31,8 @@ Image& radio_button_skin() {
 }
 
 RectF radio_button_mark_rect(const RectF& bounds, TextAlignment alignment) {
-  const float y = alignment <= TEXT_ALIGN_FAR
-                      ? bounds.y + MARK_INSET
-                      : bounds.y + (bounds.height - RADIO_MARK_SIZE) / 2;
+  const float y = alignment <= TEXT_ALIGN_FAR ? bounds.y + MARK_INSET
+                                              : bounds.y + (bounds.height - RADIO_MARK_SIZE) / 2;
   return make_rectf(bounds.x + MARK_INSET, y, RADIO_MARK_SIZE, RADIO_MARK_SIZE);
 }
 
@@ -47,7 +46,8 @@ int RadioButton::radio_button_create(HWND hwnd, const Text& caption, int x, int 
                                      int height, const RadioButtonOptions& options) {
   if (element_id() != 0) return element_id();
   Image& skin = radio_button_skin();
-  if (!skin.image_get_handle()) skin.image_load_from_bytes(embedded_png(EmbeddedPng::RadioButtonSkin));
+  if (!skin.image_get_handle())
+    skin.image_load_from_bytes(embedded_png(EmbeddedPng::RadioButtonSkin));
   choose_font(options.font_name, options.font_size, options.font_style);
   checked_ = options.checked.value_or(0);
   group_ = options.group.value_or(reinterpret_cast<LONG_PTR>(hwnd));
@@ -60,8 +60,8 @@ int RadioButton::radio_button_create(HWND hwnd, const Text& caption, int x, int 
   reset_state();
   const int visible = options.visible.value_or(1);
   element_create(hwnd,
-                 make_rectf(static_cast<float>(x), static_cast<float>(y),
-                            static_cast<float>(width), static_cast<float>(height)),
+                 make_rectf(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
+                            static_cast<float>(height)),
                  ELEMENT_RADIO_BUTTON, visible, 1);
   if (element_id() == 0) return 0;
   register_access_key(host_window(), element_id(), caption_);

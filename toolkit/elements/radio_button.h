@@ -22,13 +22,13 @@ inline constexpr ARGB RADIO_BUTTON_TEXT_COLOUR = make_argb(RGB(0, 0, 0), 210);
 
 // The optional arguments of radio_button_create; an omitted one takes its default.
 struct RadioButtonOptions {
-  std::optional<int> checked;        // 0
-  std::optional<LONG_PTR> group;     // the window handle's value
-  std::optional<ARGB> text_colour;   // black at alpha 210
-  std::optional<ARGB> background;    // 0: none
-  std::optional<Text> font_name;     // with size or style: the default font's family
-  std::optional<float> font_size;    // 12
-  std::optional<int> font_style;     // 0
+  std::optional<int> checked;                   // 0
+  std::optional<LONG_PTR> group;                // the window handle's value
+  std::optional<ARGB> text_colour;              // black at alpha 210
+  std::optional<ARGB> background;               // 0: none
+  std::optional<Text> font_name;                // with size or style: the default font's family
+  std::optional<float> font_size;               // 12
+  std::optional<int> font_style;                // 0
   std::optional<TextAlignment> text_alignment;  // 3
   std::optional<TextEffect> text_effect;        // 0
   std::optional<BorderStyle> border;            // 0: none
