@@ -110,7 +110,8 @@ TEST_F(WindowUnitTest, WindowsAreMadeAsDeclared) {
     const LONG style = style_of(hwnd);
     EXPECT_TRUE(style & WS_POPUP);
     EXPECT_TRUE(style & WS_SYSMENU);
-    EXPECT_FALSE(style & (WS_CAPTION | WS_BORDER | WS_THICKFRAME | WS_MAXIMIZEBOX | WS_MINIMIZEBOX));
+    EXPECT_FALSE(style &
+                 (WS_CAPTION | WS_BORDER | WS_THICKFRAME | WS_MAXIMIZEBOX | WS_MINIMIZEBOX));
     EXPECT_EQ((style & WS_CLIPCHILDREN) != 0, c.clips_children);
     EXPECT_TRUE(extended_style_of(hwnd) & WS_EX_APPWINDOW);
     EXPECT_FALSE(extended_style_of(hwnd) & WS_EX_TOPMOST);
