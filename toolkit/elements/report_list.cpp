@@ -428,12 +428,18 @@ void ReportList::report_list_paint(int window_index, int position, RedrawMode mo
   // Rendered first, so that the band and the slots below use this rendering's
   // metrics. A chained paint of a list with pending changes renders too (what
   // is composed must be current); its bars follow at the pending update.
-  bool rendered = false;
+  // The bars are made, moved or removed before the list restores its
+  // rectangle, so that what they drew meanwhile is painted over once.
   if (mode == RedrawMode::Standalone || force) {
-    rendered = report_list_render_content() == 1;
-    if (rendered) {
+    if (report_list_render_content() == 1) {
       dirty_ = false;
       cancel_update_timer();
+      report_list_update_scroll_bars(window_index, position, r);
+      position = find_element_position(window_index, element_id());
+      if (position == 0) {
+        painting_ = was_painting;
+        return;
+      }
     }
   } else if (dirty_) {
     report_list_render_content();
@@ -470,7 +476,6 @@ void ReportList::report_list_paint(int window_index, int position, RedrawMode mo
       }
     }
   }
-  if (rendered) report_list_update_scroll_bars(window_index, position, r);
   if (model_.valid_row(first_visible_)) {
     for (int row = first_visible_; row <= std::min(last_visible_, model_.row_count()); ++row)
       if (model_.row(row).selected != 0)
