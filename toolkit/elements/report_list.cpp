@@ -362,9 +362,11 @@ void ReportList::request_redraw() {
     return;
   }
   dirty_ = true;
+  // A hidden list is drawn by the paint that shows it.
   const int window_index = element_window_index();
   const int position = find_element_position(window_index, element_id());
-  if (position == 0) return;
+  const ElementRecord* record = element_record(window_index, position);
+  if (!record || (record->visible & 1) == 0) return;
   const UINT_PTR timer = element_timer_id(window_index, position);
   if (element_timer_owner(window_index, timer) != element_id())
     element_timer_start(window_index, position, UPDATE_DELAY_MS);
@@ -790,6 +792,7 @@ LRESULT ReportList::on_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
     case ELEMENT_HIDDEN_MESSAGE:
     case ELEMENT_SHOWN_MESSAGE: {
       const int visible = message == ELEMENT_SHOWN_MESSAGE ? 1 : 0;
+      if (visible == 0) cancel_update_timer();
       if (bar_is_element(horizontal_bar_)) horizontal_bar_.element_visible(visible);
       if (bar_is_element(vertical_bar_)) vertical_bar_.element_visible(visible);
       break;
