@@ -1,140 +1,18 @@
 // The scroll bar element on a real skinned window: arrows and their repeat,
-// thumb drags, the wheel, binding to an owner, empty ranges and its pixels.
-// Presses are delivered as the window's mouse dispatch delivers them (the
-// window's capture state set for the bar); timer ticks go through the
-// toolkit's timer routing; the left button's state comes from a test seam.
+// thumb drags, the wheel, binding to an owner, empty ranges and the fade-in.
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <climits>
 #include <utility>
 #include <vector>
 
-#include "tests/core_window_support.h"
+#include "tests/scroll_support.h"
 #include "toolkit/core/element_redraw.h"
-#include "toolkit/core/window_mouse.h"
-#include "toolkit/elements/scroll_bar.h"
 
 namespace {
 
-constexpr int W = 320, H = 260;
-constexpr ARGB SKIN = 0xFF808080;
-constexpr COLORREF BASE = RGB(0, 0, 160);  // dark: light ink
-
-// A vertical bar at (20, 20, 14, 200): arrows (21, 21) and (21, 207), 12 x 12;
-// track y 34 to 206. A horizontal one at (40, 230, 260, 14): track x 54 to 286.
-constexpr RECT VERTICAL{20, 20, 14, 200};
-constexpr RECT HORIZONTAL{40, 230, 260, 14};
-
-bool button_down = true;
-bool test_left_button_down() { return button_down; }
-
-const WindowInputSystem& test_input() {
-  static const WindowInputSystem calls = [] {
-    WindowInputSystem c = system_window_input();
-    c.left_button_down = test_left_button_down;
-    return c;
-  }();
-  return calls;
-}
-
-struct Report {
-  Element* owner;
-  int position;
-  friend bool operator==(const Report&, const Report&) = default;
-};
-std::vector<Report> reports;
-int record_change(Element* owner, int position) {
-  reports.push_back({owner, position});
-  return position + 1;
-}
-
-std::vector<int> positions(const std::vector<Report>& list) {
-  std::vector<int> result;
-  for (const Report& r : list) result.push_back(r.position);
-  return result;
-}
-
-class ScrollBarTest : public testing::Test {
- protected:
-  void SetUp() override {
-    reports.clear();
-    button_down = true;
-    set_window_input(&test_input());
-    attach(0);
-  }
-  void TearDown() override { set_window_input(nullptr); }
-
-  void attach(int element_fade) {
-    WindowAttachOptions options;
-    options.skin = png_bytes(W, H, [](int, int) { return SKIN; });
-    options.frame_style = FRAME_PLAIN;
-    options.caption_flags = 0;
-    options.element_fade = element_fade;
-    window.attach(options);
-  }
-
-  // r: x, y, width, height. A bar already registered is removed first.
-  int create(ScrollBar& b, const RECT& r, int orientation, bool visible = true) {
-    if (b.element_id() != 0) b.element_destroy();
-    const int id =
-        b.scroll_bar_create(window.hwnd(), r.left, r.top, r.right, r.bottom, orientation, BASE, 0,
-                            visible);
-    b.scroll_bar_set_change_handler(record_change);
-    return id;
-  }
-  void create_vertical() { create(bar, VERTICAL, SCROLL_BAR_VERTICAL); }
-  void create_horizontal() { create(bar, HORIZONTAL, SCROLL_BAR_HORIZONTAL); }
-
-  int position_of(const Element& e) const {
-    return find_element_position(window.index(), e.element_id());
-  }
-  void send(UINT message, WPARAM wparam, LPARAM lparam,
-            RedrawMode mode = RedrawMode::Standalone) {
-    element_send_message(window.index(), position_of(bar), window.hwnd(), message, wparam, lparam,
-                         mode);
-  }
-  // As the window's dispatch: the capture is the bar's before its press
-  // arrives and until its release has been delivered.
-  void press(int x, int y) {
-    window.skin.set_capture_flag(1);
-    window.skin.set_captured_position(position_of(bar));
-    send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-  }
-  void move(int x, int y) { send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y)); }
-  void release(int x, int y) {
-    send(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-    window.skin.set_captured_position(0);
-    window.skin.set_capture_flag(0);
-  }
-  // A point `along` the bar's axis, in the middle across it.
-  POINT at(int along) const {
-    const RectF b = bar.element_bounds();
-    return bar.horizontal() ? POINT{along, static_cast<int>(b.y + b.height / 2)}
-                            : POINT{static_cast<int>(b.x + b.width / 2), along};
-  }
-  void press_at(int along) { press(at(along).x, at(along).y); }
-  void move_to(int along) { move(at(along).x, at(along).y); }
-  void release_at(int along) { release(at(along).x, at(along).y); }
-
-  std::optional<UINT_PTR> timer() const {
-    for (const auto& [id, element_id] : window.record().armed_timers)
-      if (element_id == bar.element_id()) return id;
-    return std::nullopt;
-  }
-  void tick() {
-    const std::optional<UINT_PTR> id = timer();
-    ASSERT_TRUE(id) << "no timer armed";
-    element_timer_route(window.index(), *id, 0);
-  }
-  void wheel(int delta) {
-    const RECT& s = window.record().screen_rect;
-    send(WM_MOUSEWHEEL, MAKEWPARAM(0, delta), MAKELPARAM(s.left + 5, s.top + 5),
-         RedrawMode::Chained);
-  }
-
-  TestWindow window{W, H};
-  ScrollBar bar;
-};
+using namespace scroll_test;
+using ScrollBarTest = ScrollBarFixture;
 
 // ---- Creation and setters ---------------------------------------------------------------
 
@@ -224,7 +102,7 @@ TEST_F(ScrollBarTest, ArrowRepeatsByTicksUpToTheBound) {
     const RectF b = bar.element_bounds();
     const int along = bar.horizontal() ? static_cast<int>(c.second_arrow ? b.x + b.width - 6 : b.x + 6)
                                        : static_cast<int>(c.second_arrow ? b.y + b.height - 6 : b.y + 6);
-    press_at(along);
+    press(at(along));
     EXPECT_EQ(bar.pressed_part(),
               c.second_arrow ? ScrollBarPart::SecondArrow : ScrollBarPart::FirstArrow);
     EXPECT_EQ(bar.scroll_bar_position(), c.start) << "the press itself does not step";
@@ -233,10 +111,10 @@ TEST_F(ScrollBarTest, ArrowRepeatsByTicksUpToTheBound) {
       tick();
       EXPECT_EQ(timer().has_value(), i + 1 < c.reported.size()) << "tick " << i;
     }
-    EXPECT_EQ(positions(reports), c.reported);
+    EXPECT_EQ(reported_positions(), c.reported);
     // The bound stops the timer; the arrow stays pressed until the release.
     EXPECT_NE(bar.pressed_part(), ScrollBarPart::None);
-    release_at(along);
+    release(at(along));
     EXPECT_EQ(bar.pressed_part(), ScrollBarPart::None);
     EXPECT_EQ(reports.size(), c.reported.size()) << "live notify: the release reports nothing";
   }
@@ -245,9 +123,9 @@ TEST_F(ScrollBarTest, ArrowRepeatsByTicksUpToTheBound) {
 TEST_F(ScrollBarTest, ReleaseBeforeTheFirstTickLeavesThePosition) {
   create_vertical();
   bar.scroll_bar_position(50);
-  press_at(213);
+  press(at(213));
   ASSERT_TRUE(timer());
-  release_at(213);
+  release(at(213));
   EXPECT_FALSE(timer());
   EXPECT_EQ(bar.scroll_bar_position(), 50);
   EXPECT_TRUE(reports.empty());
@@ -255,16 +133,17 @@ TEST_F(ScrollBarTest, ReleaseBeforeTheFirstTickLeavesThePosition) {
 
 // The release never comes: the capture went elsewhere, or a modal loop took it.
 TEST_F(ScrollBarTest, ArrowRepeatStopsWhenTheReleaseIsLost) {
-  enum class Loss { CaptureToOtherWindow, CaptureDroppedQuietly, ButtonUp };
-  for (const Loss loss : {Loss::CaptureToOtherWindow, Loss::CaptureDroppedQuietly, Loss::ButtonUp}) {
+  enum class Loss { CaptureToOtherWindow, CaptureDroppedQuietly, ButtonUp, BarHidden };
+  for (const Loss loss :
+       {Loss::CaptureToOtherWindow, Loss::CaptureDroppedQuietly, Loss::ButtonUp, Loss::BarHidden}) {
     SCOPED_TRACE(static_cast<int>(loss));
     create_vertical();
     bar.scroll_bar_position(50);
     button_down = true;
     reports.clear();
-    press_at(213);
+    press(at(213));
     tick();
-    ASSERT_EQ(positions(reports), std::vector<int>{51});
+    ASSERT_EQ(reported_positions(), std::vector<int>{51});
 
     if (loss == Loss::CaptureToOtherWindow) {
       window_on_capture_lost(window.skin, window.hwnd(), GetDesktopWindow());
@@ -273,9 +152,13 @@ TEST_F(ScrollBarTest, ArrowRepeatStopsWhenTheReleaseIsLost) {
       window.skin.set_captured_position(0);
       window.skin.set_capture_flag(0);
       tick();
-    } else {
+    } else if (loss == Loss::ButtonUp) {
       button_down = false;
       tick();
+    } else {
+      bar.element_visible(0);
+      EXPECT_FALSE(timer());
+      bar.element_visible(1);
     }
     EXPECT_FALSE(timer());
     EXPECT_EQ(bar.pressed_part(), ScrollBarPart::None);
@@ -283,11 +166,11 @@ TEST_F(ScrollBarTest, ArrowRepeatStopsWhenTheReleaseIsLost) {
     EXPECT_EQ(reports.size(), 1u) << "nothing moved, nothing reported";
     // The bar takes a new press normally.
     button_down = true;
-    press_at(27);
+    press(at(27));
     EXPECT_EQ(bar.pressed_part(), ScrollBarPart::FirstArrow);
     tick();
     EXPECT_EQ(bar.scroll_bar_position(), 50);
-    release_at(27);
+    release(at(27));
   }
 }
 
@@ -299,7 +182,7 @@ TEST_F(ScrollBarTest, ThumbDragReportsEveryMoveWhenLive) {
     orientation == SCROLL_BAR_VERTICAL ? create_vertical() : create_horizontal();
     reports.clear();
     const int start = bar.scroll_bar_position_to_pixel(1);
-    press_at(start + 6);  // 6 px into the thumb
+    press(at(start + 6));  // 6 px into the thumb
     ASSERT_EQ(bar.pressed_part(), ScrollBarPart::Thumb);
     EXPECT_EQ(bar.scroll_bar_position(), 1);
 
@@ -307,15 +190,15 @@ TEST_F(ScrollBarTest, ThumbDragReportsEveryMoveWhenLive) {
     for (const int along : {start + 40, start + 41, start + 90, start + 2000, start - 500}) {
       const int target = bar.scroll_bar_pixel_to_position(static_cast<float>(along - 6));
       if (expected.empty() ? target != 1 : target != expected.back()) expected.push_back(target);
-      move_to(along);
+      move(at(along));
       EXPECT_EQ(bar.scroll_bar_position(), target) << along;
     }
     EXPECT_EQ(expected[expected.size() - 2], 100) << "past the end: the maximum";
     EXPECT_EQ(expected.back(), 1) << "before the start: the minimum";
-    EXPECT_EQ(positions(reports), expected);
+    EXPECT_EQ(reported_positions(), expected);
     for (const Report& r : reports) EXPECT_EQ(r.owner, nullptr);
-    release_at(start - 500);
-    EXPECT_EQ(positions(reports), expected) << "the release adds nothing";
+    release(at(start - 500));
+    EXPECT_EQ(reported_positions(), expected) << "the release adds nothing";
     EXPECT_EQ(bar.pressed_part(), ScrollBarPart::None);
   }
 }
@@ -323,51 +206,63 @@ TEST_F(ScrollBarTest, ThumbDragReportsEveryMoveWhenLive) {
 TEST_F(ScrollBarTest, ThumbDragReportsOnceOnReleaseWhenNotLive) {
   create_vertical();
   bar.scroll_bar_live_notify(0);
-  press_at(40);
+  press(at(40));
   ASSERT_EQ(bar.pressed_part(), ScrollBarPart::Thumb);
-  move_to(100);
-  move_to(150);
+  move(at(100));
+  move(at(150));
   EXPECT_TRUE(reports.empty());
   const int dragged = bar.scroll_bar_position();
   EXPECT_GT(dragged, 1);
-  release_at(150);
-  EXPECT_EQ(positions(reports), std::vector<int>{dragged});
+  release(at(150));
+  EXPECT_EQ(reported_positions(), std::vector<int>{dragged});
   // Every release reports, even one that moved nothing.
-  press_at(27);
-  release_at(27);
-  EXPECT_EQ(positions(reports), (std::vector<int>{dragged, dragged}));
+  press(at(27));
+  release(at(27));
+  EXPECT_EQ(reported_positions(), (std::vector<int>{dragged, dragged}));
 }
 
 TEST_F(ScrollBarTest, NonLiveDragWhoseReleaseIsLostStillReportsOnce) {
   create_vertical();
   bar.scroll_bar_live_notify(0);
-  press_at(40);
-  move_to(120);
+  press(at(40));
+  move(at(120));
   const int dragged = bar.scroll_bar_position();
   window_on_capture_lost(window.skin, window.hwnd(), GetDesktopWindow());
   EXPECT_EQ(bar.pressed_part(), ScrollBarPart::None);
-  EXPECT_EQ(positions(reports), std::vector<int>{dragged});
+  EXPECT_EQ(reported_positions(), std::vector<int>{dragged});
   // Moves over the bar no longer drag it.
-  move_to(180);
+  move(at(180));
   EXPECT_EQ(bar.scroll_bar_position(), dragged);
+}
+
+// A press handled late acts where it was made: the part comes from the
+// message's own position (the real pointer cannot lie over all of these).
+TEST_F(ScrollBarTest, PressHitsThePartAtTheMessagePosition) {
+  create_vertical();
+  const std::pair<int, ScrollBarPart> cases[] = {{27, ScrollBarPart::FirstArrow},
+                                                 {213, ScrollBarPart::SecondArrow},
+                                                 {40, ScrollBarPart::Thumb},
+                                                 {150, ScrollBarPart::None}};
+  for (const auto& [along, part] : cases) {
+    press(at(along));
+    EXPECT_EQ(bar.pressed_part(), part) << along;
+    release(at(along));
+  }
 }
 
 // The track outside the thumb has no page step; a press between the arrows
 // of a bar too short for its thumb presses nothing.
 TEST_F(ScrollBarTest, TrackPressDoesNotStep) {
   create_vertical();
-  press_at(150);
+  press(at(150));
   EXPECT_EQ(bar.pressed_part(), ScrollBarPart::None);
   EXPECT_FALSE(timer());
-  release_at(150);
+  release(at(150));
   EXPECT_EQ(bar.scroll_bar_position(), 1);
 
   ScrollBar short_bar;
   create(short_bar, RECT{100, 20, 14, 55}, SCROLL_BAR_VERTICAL);
-  window.skin.set_capture_flag(1);
-  window.skin.set_captured_position(position_of(short_bar));
-  element_send_message(window.index(), position_of(short_bar), window.hwnd(), WM_LBUTTONDOWN,
-                       MK_LBUTTON, MAKELPARAM(106, 40), RedrawMode::Standalone);
+  press({106, 40}, &short_bar);  // where the thumb would start
   EXPECT_EQ(short_bar.pressed_part(), ScrollBarPart::None);
 }
 
@@ -394,16 +289,16 @@ TEST_F(ScrollBarTest, WheelStepsOneLinePerNotchAndAlwaysReports) {
     bar.scroll_bar_position(c.start);
     reports.clear();
     wheel(c.delta);
-    EXPECT_EQ(positions(reports), std::vector<int>{c.expected}) << c.start << " " << c.delta;
+    EXPECT_EQ(reported_positions(), std::vector<int>{c.expected}) << c.start << " " << c.delta;
   }
   // A disabled bar ignores presses but follows the wheel.
   bar.element_disabled(1);
   bar.scroll_bar_position(50);
-  press_at(213);
+  press(at(213));
   EXPECT_EQ(bar.pressed_part(), ScrollBarPart::None);
   reports.clear();
   wheel(-WHEEL_DELTA);
-  EXPECT_EQ(positions(reports), std::vector<int>{53});
+  EXPECT_EQ(reported_positions(), std::vector<int>{53});
 }
 
 TEST_F(ScrollBarTest, BindContentTakesTheOwnerRangeAndThumb) {
@@ -456,20 +351,20 @@ TEST_F(ScrollBarTest, EmptyRangeKeepsEverythingAtTheOneValue) {
   EXPECT_EQ(bar.scroll_bar_position_to_pixel(5), 34);
   EXPECT_EQ(bar.scroll_bar_pixel_to_position(120), 5);
 
-  press_at(40);  // the thumb sits at the track start
+  press(at(40));  // the thumb sits at the track start
   ASSERT_EQ(bar.pressed_part(), ScrollBarPart::Thumb);
-  move_to(90);
-  move_to(300);
-  release_at(300);
+  move(at(90));
+  move(at(300));
+  release(at(300));
   EXPECT_EQ(bar.scroll_bar_position(), 5);
   EXPECT_TRUE(reports.empty()) << "a drag that maps to the position reports nothing";
 
-  press_at(213);
+  press(at(213));
   tick();
   EXPECT_FALSE(timer()) << "the first tick finds the bound";
-  release_at(213);
+  release(at(213));
   wheel(WHEEL_DELTA);
-  EXPECT_EQ(positions(reports), (std::vector<int>{5, 5}));
+  EXPECT_EQ(reported_positions(), (std::vector<int>{5, 5}));
 }
 
 TEST_F(ScrollBarTest, BindingNoContentKeepsTheThumb) {
@@ -497,6 +392,36 @@ TEST_F(ScrollBarTest, KeysActivationAndCtrlTabChangeNothing) {
     send(message, VK_DOWN, 0);
   EXPECT_EQ(bar.scroll_bar_position(), 50);
   EXPECT_TRUE(reports.empty());
+  EXPECT_FALSE(timer());
+}
+
+class ScrollBarFadeTest : public ScrollBarFixture {
+ protected:
+  int element_fade() const override { return 1; }
+};
+
+// A plain repaint fades in from 153: 204, 255, and the third tick stops;
+// a press on an arrow turns the same timer into the repeat.
+TEST_F(ScrollBarFadeTest, PlainRepaintFadesInAndArrowPressTakesTheTimer) {
+  create_vertical();
+  ASSERT_TRUE(timer());
+  EXPECT_EQ(bar.fade_alpha(), FADE_START_MID);
+  for (const int alpha : {204, 255}) {
+    tick();
+    EXPECT_EQ(bar.fade_alpha(), alpha);
+  }
+  tick();
+  EXPECT_FALSE(timer());
+  EXPECT_EQ(bar.fade_alpha(), 0);
+
+  bar.scroll_bar_position(50);
+  ASSERT_TRUE(timer());
+  press(at(213));
+  tick();
+  tick();
+  EXPECT_EQ(bar.scroll_bar_position(), 52) << "the ticks step, they do not fade";
+  EXPECT_EQ(bar.fade_alpha(), FADE_START_MID) << "no fade starts while an arrow is pressed";
+  release(at(213));
   EXPECT_FALSE(timer());
 }
 

@@ -32,7 +32,7 @@ constexpr COLORREF DARK_INK = RGB(0, 0, 0);
 
 // Truncation toward zero into the int range (NaN gives 0).
 int truncate_to_int(double value) {
-  if (!(value == value)) return 0;
+  if (std::isnan(value)) return 0;
   return static_cast<int>(std::clamp(std::trunc(value), static_cast<double>(INT_MIN),
                                      static_cast<double>(INT_MAX)));
 }
@@ -145,7 +145,7 @@ int ScrollBar::scroll_bar_create(HWND host, int x, int y, int width, int height,
   back_colour_ = back_colour;
   base_colour_ = base_colour;
   position_ = 1;
-  set_minimum(1);
+  minimum_ = 1;
   maximum_ = 100;
   aux_step_ = 1;
   line_step_ = 1;
@@ -168,7 +168,7 @@ int ScrollBar::scroll_bar_position(std::optional<int> position) {
 }
 
 int ScrollBar::scroll_bar_minimum(std::optional<int> minimum) {
-  if (minimum) set_minimum(*minimum);
+  if (minimum) minimum_ = *minimum;
   return minimum_;
 }
 
@@ -197,13 +197,11 @@ int ScrollBar::scroll_bar_orientation(std::optional<int> orientation) {
   return orientation_;
 }
 
-void ScrollBar::set_minimum(int minimum) { minimum_ = minimum; }
-
 bool ScrollBar::scroll_bar_bind_content(int window_index, int element_position, int content_length,
                                         bool redraw) {
   if (!element_position_valid(window_index, element_position, true)) return false;
   owner_ = element_at(window_index, element_position);
-  set_minimum(0);
+  minimum_ = 0;
   maximum_ = content_length;
   const double track_length = horizontal() ? track_.width : track_.height;
   if (content_length - track_length < -TOLERANCE) {
@@ -262,6 +260,11 @@ LRESULT ScrollBar::on_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
     case WM_LBUTTONUP:
       on_paint_or_mouse(hwnd, message, lparam, window_index, position, mode);
       break;
+    case ELEMENT_HIDDEN_MESSAGE:
+      // Hidden, the bar gets neither ticks nor the release: an arrow press ends here.
+      if (pressed_ == ScrollBarPart::FirstArrow || pressed_ == ScrollBarPart::SecondArrow)
+        drop_press(hwnd, window_index, position);
+      break;
     default:  // keys, activation and Ctrl+Tab do nothing of their own
       break;
   }
@@ -296,9 +299,9 @@ void ScrollBar::on_wheel(HWND hwnd, WPARAM wparam, LPARAM lparam, int window_ind
   scroll_bar_notify_change();
 }
 
-bool ScrollBar::press_lost(int window_index, int position) const {
+bool ScrollBar::holds_capture(int window_index, int position) const {
   const SkinWindow* window = window_object(window_index);
-  return !window || window->captured_position() != position;
+  return window && window->captured_position() == position;
 }
 
 ScrollBarPart ScrollBar::drop_press(HWND hwnd, int window_index, int position) {
@@ -318,9 +321,8 @@ void ScrollBar::on_timer(HWND hwnd, WPARAM timer_id, int window_index, int posit
   const bool arrow =
       pressed_ == ScrollBarPart::FirstArrow || pressed_ == ScrollBarPart::SecondArrow;
   // The release went elsewhere (a modal loop, another capture): no more repeats.
-  if (arrow && (press_lost(window_index, position) || !window_input().left_button_down())) {
+  if (arrow && (!holds_capture(window_index, position) || !window_input().left_button_down())) {
     drop_press(hwnd, window_index, position);
-    element_timer_stop(hwnd, timer_id);
     repaint_self(hwnd, window_index, position);
     return;
   }
@@ -337,34 +339,33 @@ void ScrollBar::on_timer(HWND hwnd, WPARAM timer_id, int window_index, int posit
   scroll_bar_notify_change();
 }
 
-bool ScrollBar::on_drag(HWND hwnd, POINT cursor, int window_index, int position) {
+void ScrollBar::on_drag(HWND hwnd, POINT cursor, int window_index, int position) {
   const int along = horizontal() ? cursor.x : cursor.y;
   const int next = scroll_bar_pixel_to_position(static_cast<float>(along - drag_anchor_));
-  if (next == position_) return true;
+  if (next == position_) return;
   position_ = next;
   repaint_self(hwnd, window_index, position);
   if (live_notify_ != 0) scroll_bar_notify_change();
-  return true;
 }
 
 void ScrollBar::on_paint_or_mouse(HWND hwnd, UINT message, LPARAM lparam, int window_index,
                                   int position, RedrawMode mode) {
   const bool is_paint = message == WM_PAINT;
-  const SkinWindow* window = window_object(window_index);
-  const bool captured = window && window->captured_position() == position;
+  const bool captured = holds_capture(window_index, position);
 
-  // A press whose release will not come ends here; a new press ends any old one.
+  // A press whose release will not come ends here (not inside another
+  // element's chained repaint); a new press ends any old one.
+  const bool may_drop = message == WM_MOUSEMOVE || (is_paint && mode == RedrawMode::Standalone);
   ScrollBarPart dropped = ScrollBarPart::None;
-  if (pressed_ != ScrollBarPart::None &&
-      (message == WM_LBUTTONDOWN || ((is_paint || message == WM_MOUSEMOVE) && !captured)))
+  if (pressed_ != ScrollBarPart::None && (message == WM_LBUTTONDOWN || (may_drop && !captured)))
     dropped = drop_press(hwnd, window_index, position);
   const bool report_drop = dropped == ScrollBarPart::Thumb && (live_notify_ & 1) == 0;
 
   // The place of the message itself, never where the pointer is by now.
   if (!is_paint)
     pointer_ = POINT{loword_signed(lparam), hiword_signed(lparam)};
-  else if (lparam == PAINT_MOUSE_LEFT && !captured)
-    pointer_.reset();
+  else if ((lparam == PAINT_MOUSE_LEFT || lparam == PAINT_NORMAL) && !captured)
+    pointer_.reset();  // the pointer has left the bar (or gone onto the window's border)
 
   if (message == WM_MOUSEMOVE && pressed_ == ScrollBarPart::Thumb && captured) {
     on_drag(hwnd, *pointer_, window_index, position);

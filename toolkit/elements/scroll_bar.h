@@ -130,19 +130,18 @@ class ScrollBar : public Element {
   void on_timer(HWND hwnd, WPARAM timer_id, int window_index, int position);
   void on_paint_or_mouse(HWND hwnd, UINT message, LPARAM lparam, int window_index, int position,
                          RedrawMode mode);
-  // Moves the thumb while the bar holds the capture; true when it took the message.
-  bool on_drag(HWND hwnd, POINT cursor, int window_index, int position);
+  // Moves the thumb to the pointer while the bar holds the capture.
+  void on_drag(HWND hwnd, POINT cursor, int window_index, int position);
   void paint(UINT message, int window_index, int position, RedrawMode mode);
   // One line step towards the first (-1) or the second (+1) end; true while
   // the position was not yet at that end.
   bool step(int direction);
   void repaint_self(HWND hwnd, int window_index, int position);
-  // A press whose release will not come: the window no longer holds the
-  // capture for the bar. The repeat stops and the press ends; returns what
-  // was pressed.
-  bool press_lost(int window_index, int position) const;
+  // Whether the window holds the capture for the bar. A press without it
+  // will see no release.
+  bool holds_capture(int window_index, int position) const;
+  // Ends a press: the repeat stops. Returns what was pressed.
   ScrollBarPart drop_press(HWND hwnd, int window_index, int position);
-  void set_minimum(int minimum);
 
   UINT last_message_ = 0;  // last paint or mouse message handled to its end
   int position_ = 1;
