@@ -160,41 +160,32 @@ void ReportList::report_list_delete_column(int column) {
   if (model_.delete_column(column)) request_redraw();
 }
 
-int ReportList::report_list_column_width(int column, std::optional<int> width) {
-  if (!model_.valid_column(column)) return 0;
-  if (width) {
-    model_.column(column).width = *width;
-    request_redraw();
+template <typename T>
+T ReportList::column_field(int column, std::optional<T> value, T ListColumn::*field, bool redraw) {
+  if (!model_.valid_column(column)) return T();
+  if (value) {
+    // A value stored without a redraw leaves the screen with the old one.
+    if (!redraw) settle();
+    model_.column(column).*field = std::move(*value);
+    if (redraw) request_redraw();
   }
-  return model_.column(column).width;
+  return model_.column(column).*field;
+}
+
+int ReportList::report_list_column_width(int column, std::optional<int> width) {
+  return column_field(column, width, &ListColumn::width, true);
 }
 
 Text ReportList::report_list_column_caption(int column, std::optional<Text> caption) {
-  if (!model_.valid_column(column)) return Text();
-  if (caption) {
-    model_.column(column).caption = *caption;
-    request_redraw();
-  }
-  return model_.column(column).caption;
+  return column_field(column, std::move(caption), &ListColumn::caption, true);
 }
 
 int ReportList::report_list_column_image(int column, std::optional<int> index) {
-  if (!model_.valid_column(column)) return 0;
-  if (index) {
-    model_.column(column).header_image = *index;
-    request_redraw();
-  }
-  return model_.column(column).header_image;
+  return column_field(column, index, &ListColumn::header_image, true);
 }
 
 int ReportList::report_list_column_image_flag(int column, std::optional<int> flag) {
-  if (!model_.valid_column(column)) return 0;
-  if (flag) {
-    // Stored without a redraw: what is on screen keeps the old layout.
-    settle();
-    model_.column(column).header_image_flag = *flag;
-  }
-  return model_.column(column).header_image_flag;
+  return column_field(column, flag, &ListColumn::header_image_flag, false);
 }
 
 // ---- Rows and cells ------------------------------------------------------------------------------
@@ -362,9 +353,11 @@ void ReportList::request_redraw() {
     return;
   }
   dirty_ = true;
+  // A hidden list is drawn by the paint that shows it.
   const int window_index = element_window_index();
   const int position = find_element_position(window_index, element_id());
-  if (position == 0) return;
+  const ElementRecord* record = element_record(window_index, position);
+  if (!record || (record->visible & 1) == 0) return;
   const UINT_PTR timer = element_timer_id(window_index, position);
   if (element_timer_owner(window_index, timer) != element_id())
     element_timer_start(window_index, position, UPDATE_DELAY_MS);
@@ -428,12 +421,18 @@ void ReportList::report_list_paint(int window_index, int position, RedrawMode mo
   // Rendered first, so that the band and the slots below use this rendering's
   // metrics. A chained paint of a list with pending changes renders too (what
   // is composed must be current); its bars follow at the pending update.
-  bool rendered = false;
+  // The bars are made, moved or removed before the list restores its
+  // rectangle, so that what they drew meanwhile is painted over once.
   if (mode == RedrawMode::Standalone || force) {
-    rendered = report_list_render_content() == 1;
-    if (rendered) {
+    if (report_list_render_content() == 1) {
       dirty_ = false;
       cancel_update_timer();
+      report_list_update_scroll_bars(window_index, position, r);
+      position = find_element_position(window_index, element_id());
+      if (position == 0) {
+        painting_ = was_painting;
+        return;
+      }
     }
   } else if (dirty_) {
     report_list_render_content();
@@ -470,7 +469,6 @@ void ReportList::report_list_paint(int window_index, int position, RedrawMode mo
       }
     }
   }
-  if (rendered) report_list_update_scroll_bars(window_index, position, r);
   if (model_.valid_row(first_visible_)) {
     for (int row = first_visible_; row <= std::min(last_visible_, model_.row_count()); ++row)
       if (model_.row(row).selected != 0)
@@ -785,6 +783,7 @@ LRESULT ReportList::on_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
     case ELEMENT_HIDDEN_MESSAGE:
     case ELEMENT_SHOWN_MESSAGE: {
       const int visible = message == ELEMENT_SHOWN_MESSAGE ? 1 : 0;
+      if (visible == 0) cancel_update_timer();
       if (bar_is_element(horizontal_bar_)) horizontal_bar_.element_visible(visible);
       if (bar_is_element(vertical_bar_)) vertical_bar_.element_visible(visible);
       break;
