@@ -12,9 +12,13 @@ if [ $# -lt 2 ]; then
   echo "usage: tools/screenshot.sh OUTPUT.png PROGRAM.exe [ARGS...]" >&2
   exit 2
 fi
+if ! command -v import >/dev/null; then
+  "$root/tools/setup.sh" --screens
+  # In a new shell: this one cannot switch to a locale that setup has just generated.
+  exec bash "${BASH_SOURCE[0]}" "$@"
+fi
 output=$(realpath -m "$1")
 shift
-command -v import >/dev/null || "$root/tools/setup.sh" --screens
 
 . "$root/tools/wine_env.sh"
 program_pid=

@@ -58,6 +58,26 @@ wine_env_start_server() {
   if wineserver -p 2>/dev/null; then
     WINE_ENV_SERVER_STARTED=1
   fi
+  wine_env_window_management
+}
+
+# wine_env_window_management: on the private Xvfb, which has no window manager,
+# Wine places and activates the windows itself (unmanaged): hiding a managed
+# window there waits two seconds for a window manager that never answers. On
+# the user's display the window manager manages them again.
+wine_env_window_management() {
+  local key='HKCU\Software\Wine\X11 Driver' unmanaged=
+  # The server writes the registry out every few seconds and when it stops, so
+  # a value just written may not be in the file yet: then it is written again.
+  grep -qx '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null && unmanaged=1
+  if [ -n "$WINE_ENV_XVFB_PID" ] && [ -z "$unmanaged" ]; then
+    wine reg add "$key" /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 || {
+      echo "wine_env: cannot make the windows unmanaged" >&2
+      return 1
+    }
+  elif [ -z "$WINE_ENV_XVFB_PID" ] && [ -n "$unmanaged" ]; then
+    wine reg delete "$key" /v Managed /f >/dev/null 2>&1 || true
+  fi
 }
 
 wine_env_stop() {
