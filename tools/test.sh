@@ -15,21 +15,12 @@ fi
 kestrune_build "$root" "$build"
 
 . "$root/tools/wine_env.sh"
-keeper_pid=
-stop_all() {
-  if [ -n "$keeper_pid" ]; then
-    kill "$keeper_pid" 2>/dev/null || true
-    wait "$keeper_pid" 2>/dev/null || true
-  fi
-  wine_env_stop
-}
-trap stop_all EXIT
+trap wine_env_stop EXIT
 wine_env_start_xvfb
 wine_env_prefix "$build/wineprefix"
 wine_env_start_server
 # One process on the desktop from first to last (see tests/helpers/desktop_keeper.cpp).
-wine "$build/tests/desktop_keeper.exe" </dev/null >/dev/null 2>&1 &
-keeper_pid=$!
+wine_env_spawn /dev/null "$build/tests/desktop_keeper.exe"
 
 if ! wine "$build/tests/platform_tests.exe" --gtest_filter=Platform.CodePageIs936 >/dev/null 2>&1; then
   echo "test.sh: Wine's ANSI code page is not 936; is the zh_CN.UTF-8 locale generated?" >&2

@@ -10,6 +10,8 @@ export LC_ALL=zh_CN.UTF-8
 
 WINE_ENV_XVFB_PID=
 WINE_ENV_SERVER_STARTED=
+WINE_ENV_PIDS=()
+WINE_ENV_LAST_PID=
 
 # wine_env_start_xvfb: a new Xvfb on a free display; exports DISPLAY.
 wine_env_start_xvfb() {
@@ -80,7 +82,25 @@ wine_env_window_management() {
   fi
 }
 
+# wine_env_spawn OUTPUT PROGRAM [ARGS...]: starts a Wine program in the
+# background, reading nothing and writing to the file OUTPUT (a pipe would be
+# held open by the helper processes Wine starts from it); sets
+# WINE_ENV_LAST_PID. wine_env_stop ends it.
+wine_env_spawn() {
+  local output="$1"
+  shift
+  wine "$@" >"$output" 2>&1 </dev/null &
+  WINE_ENV_LAST_PID=$!
+  WINE_ENV_PIDS+=("$WINE_ENV_LAST_PID")
+}
+
 wine_env_stop() {
+  local pid
+  for pid in "${WINE_ENV_PIDS[@]}"; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  WINE_ENV_PIDS=()
   if [ -n "$WINE_ENV_SERVER_STARTED" ] && [ -n "${WINEPREFIX:-}" ]; then
     wineserver -k >/dev/null 2>&1 || true
     WINE_ENV_SERVER_STARTED=
