@@ -438,6 +438,9 @@ TEST(CloseEffect, WmCloseThatIsRefusedShowsTheWindowAgain) {
   attach_solid(window, W, H);
   window_set_close_effect(window.skin, CLOSE_EFFECT_ZOOM);
   const std::uint32_t inside = window.compose_pixel(30, 20);
+  // The zoom leaves the compose buffer alone: only a new composition brings
+  // the window's picture back.
+  window.fill_compose(RED);
   AnimationRecorder recorder;
   SendMessageA(window.hwnd(), WM_CLOSE, 0, 0);
   EXPECT_EQ(recorder.frames.size(), 21u);
@@ -470,11 +473,17 @@ TEST(CloseEffect, RefusedCloseOfALayeredWindowRecomposesIt) {
   TestWindow window(60, 40);
   attach_solid(window, 60, 40, 200);
   const std::uint32_t shown = window.layered_pixel(30, 20);
+  const std::uint32_t composed = window.compose_pixel(30, 20);
   EXPECT_FALSE(window_close_animation(window.index(), CLOSE_EFFECT_FADE));
+  // The fade leaves both buffers as they were: only a new composition
+  // brings the window's picture back into them.
   window.fill_compose(RED);
+  GdipGraphicsClear(window.record().layered.graphics, RED);
+  GdipFlush(window.record().layered.graphics, Gdiplus::FlushIntentionSync);
   window_close_refused(window.hwnd(), false);
   EXPECT_EQ(window.record().alpha, 200);
   EXPECT_NE(window.record().layered.dc, nullptr);
+  EXPECT_EQ(window.compose_pixel(30, 20), composed);
   EXPECT_EQ(window.layered_pixel(30, 20), shown);
 }
 

@@ -369,6 +369,22 @@ int caption_pixels_drawn(TestWindow& window) {
   return differing;
 }
 
+// A window composed with a theme colour of its own keeps it when it grows:
+// the new area is filled with it, not with the skin's pixel.
+TEST(WindowCompose, AGrowingWindowComposesWithItsCurrentThemeColour) {
+  constexpr COLORREF GIVEN = RGB(200, 100, 0);
+  TestWindow window(80, 60);
+  window.attach(options_for(FRAME_SQUARE, -1));
+  window.skin.window_compose(std::nullopt, GIVEN);
+  const std::uint32_t fill = premultiplied(make_argb(GIVEN, 255));
+  ASSERT_EQ(window.background_pixel(60, 50), fill);
+  SetWindowPos(window.hwnd(), nullptr, 0, 0, 160, 120, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ASSERT_EQ(window.skin.size().cx, 160);
+  EXPECT_EQ(window.skin.theme_colour(), GIVEN);
+  EXPECT_EQ(window.background_pixel(140, 100), fill) << Hex{window.background_pixel(140, 100)};
+  EXPECT_EQ(window.compose_pixel(140, 100), fill);
+}
+
 TEST(WindowCompose, CaptionTextOnlyWhenFramedWithTheTextFlag) {
   struct Case {
     int frame_style;

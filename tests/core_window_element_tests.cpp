@@ -105,6 +105,71 @@ TEST_F(ElementTest, RemovalKeepsTrackedPositionsOnTheirElements) {
   EXPECT_FALSE(window_remove_element(window.index(), 42));
 }
 
+// Notes, during its own WM_DESTROY, what the window tracks.
+class DestroyWitness : public ProbeElement {
+ public:
+  using ProbeElement::ProbeElement;
+  LRESULT on_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, int window_index,
+                     int position, RedrawMode mode) override {
+    if (message == WM_DESTROY) {
+      const SkinWindow* window = window_object(window_index);
+      had_focus = element_has_focus();
+      focused = element_at(window_index, window->focused_position());
+      hovered = element_at(window_index, window->hovered_position());
+      captured = element_at(window_index, window->captured_position());
+    }
+    return ProbeElement::on_message(hwnd, message, wparam, lparam, window_index, position, mode);
+  }
+  bool had_focus = true;
+  Element* focused = nullptr;
+  Element* hovered = nullptr;
+  Element* captured = nullptr;
+};
+
+TEST(ElementRemoval, TheElementIsNoLongerTrackedDuringItsOwnDestroyMessage) {
+  // Five elements; the third is removed while the tracked one is below it,
+  // the removed one itself, right above it or further up.
+  for (const int tracked : {2, 3, 4, 5}) {
+    SCOPED_TRACE(tracked);
+    TestWindow w(120, 40);
+    w.attach(plain_window());
+    std::vector<std::unique_ptr<DestroyWitness>> list;
+    for (int i = 1; i <= 5; ++i) {
+      list.push_back(std::make_unique<DestroyWitness>(i, RED));
+      list.back()->create(w.hwnd(), 10.0f * i, 0, 10, 10);
+    }
+    w.skin.set_focused_position(tracked);
+    w.skin.set_hovered_position(tracked);
+    w.skin.set_captured_position(tracked);
+    DestroyWitness& removed = *list[2];
+    ASSERT_EQ(removed.element_destroy(), 1);
+
+    Element* const expected = tracked == 3 ? nullptr : list[tracked - 1].get();
+    EXPECT_FALSE(removed.had_focus);
+    EXPECT_EQ(removed.focused, expected);
+    EXPECT_EQ(removed.hovered, expected);
+    EXPECT_EQ(removed.captured, expected);
+    // Afterwards each position still names its element.
+    EXPECT_EQ(element_at(w.index(), w.skin.focused_position()), expected);
+    EXPECT_EQ(element_at(w.index(), w.skin.hovered_position()), expected);
+    EXPECT_EQ(element_at(w.index(), w.skin.captured_position()), expected);
+  }
+}
+
+TEST_F(ElementTest, RemovalSendsWmDestroyToHiddenAndSuspendedElementsToo) {
+  enum class State { Visible, Hidden, Suspended };
+  for (const State state : {State::Visible, State::Hidden, State::Suspended}) {
+    SCOPED_TRACE(static_cast<int>(state));
+    ProbeElement probe(7, RED);
+    probe.create(window.hwnd(), 0, 0, 10, 10, state == State::Hidden ? 0 : 1);
+    if (state == State::Suspended) probe.element_suspend();
+    probe_log().clear();
+    EXPECT_EQ(probe.element_destroy(), 1);
+    EXPECT_EQ(logged(WM_DESTROY).size(), 1u);
+    EXPECT_FALSE(probe.element_is_created());
+  }
+}
+
 // ---- Delivery --------------------------------------------------------------------------------
 
 void first_routine(int, int position, WPARAM wparam, LPARAM, RedrawMode) {

@@ -2,6 +2,9 @@
 // the focus rectangle, the fade-in and the cases that present at once.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "tests/core_window_support.h"
 #include "toolkit/core/element_redraw.h"
 
@@ -71,6 +74,62 @@ TEST(ElementRedraw, OverlappingElementsKeepTheirOrder) {
         GetPixel(window.record().window_dc, 35, 35) & 0xFFFFFF,
         static_cast<COLORREF>(RGB((overlap >> 16) & 0xFF, (overlap >> 8) & 0xFF, overlap & 0xFF)));
   }
+}
+
+// A probe whose first paint removes another element.
+class RemovingProbe : public ProbeElement {
+ public:
+  using ProbeElement::ProbeElement;
+  LRESULT on_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, int window_index,
+                     int position, RedrawMode mode) override {
+    const LRESULT result =
+        ProbeElement::on_message(hwnd, message, wparam, lparam, window_index, position, mode);
+    if (message == WM_PAINT && victim) std::exchange(victim, nullptr)->element_destroy();
+    return result;
+  }
+  Element* victim = nullptr;
+};
+
+std::vector<int> painted_tags() {
+  std::vector<int> tags;
+  for (const ProbeEntry& entry : logged(WM_PAINT)) tags.push_back(entry.probe);
+  return tags;
+}
+
+TEST(ElementRedraw, APaintThatRemovesAnElementBelowSkipsNoElementAbove) {
+  TestWindow window(100, 80);
+  window.attach(plain_window(-1));
+  ProbeElement below(1, RED), third(3, BLUE), fourth(4, GREY);
+  RemovingProbe remover(2, GREEN);
+  below.create(window.hwnd(), 0, 0, 10, 10);
+  remover.create(window.hwnd(), 20, 20, 20, 20);
+  third.create(window.hwnd(), 25, 25, 20, 20);
+  fourth.create(window.hwnd(), 30, 30, 20, 20);
+  remover.victim = &below;
+  probe_log().clear();
+  window_redraw_rect(window.index(), {0, 0, 100, 80}, true);
+  EXPECT_EQ(painted_tags(), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_FALSE(below.element_is_created());
+  EXPECT_TRUE(colour_near(window.compose_pixel(47, 47), premultiplied(GREY)));
+}
+
+TEST(ElementRedraw, AFadeIsArmedOnThePositionTheElementHasAfterTheElementsAbovePainted) {
+  TestWindow window(100, 80);
+  window.attach(plain_window(-1));
+  ProbeElement below(1, RED), faded(2, GREEN);
+  RemovingProbe above(3, BLUE);
+  below.create(window.hwnd(), 0, 0, 10, 10);
+  faded.create(window.hwnd(), 20, 20, 30, 30);
+  above.create(window.hwnd(), 40, 40, 30, 30);
+  faded.fade_start = FADE_START_MID;
+  above.victim = &below;
+  probe_log().clear();
+  faded.element_redraw();
+  EXPECT_EQ(painted_tags(), (std::vector<int>{2, 3}));
+  ASSERT_EQ(find_element_position(window.index(), faded.element_id()), 1);
+  EXPECT_EQ(element_timer_owner(window.index(), element_timer_id(window.index(), 1)),
+            faded.element_id());
+  EXPECT_EQ(element_timer_owner(window.index(), element_timer_id(window.index(), 2)), 0);
 }
 
 TEST(ElementRedraw, ChainedModeOnlyDraws) {

@@ -88,12 +88,13 @@ void TestWindow::fill_compose(ARGB colour) const {
 
 // ---- Pixels ------------------------------------------------------------------------------------
 
-ByteSet png_bytes(int width, int height, const std::function<ARGB(int, int)>& colour) {
+ByteSet png_bytes(int width, int height, const std::function<ARGB(int, int)>& colour,
+                  float dpi) {
   GpOwner<GpBitmap> bitmap;
   GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, bitmap.out());
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) GdipBitmapSetPixel(bitmap.get(), x, y, colour(x, y));
-  GdipBitmapSetResolution(bitmap.get(), 96, 96);
+  GdipBitmapSetResolution(bitmap.get(), dpi, dpi);
   IStream* stream = nullptr;
   CreateStreamOnHGlobal(nullptr, TRUE, &stream);
   GdipSaveImageToStream(bitmap.get(), stream, &PNG_ENCODER, nullptr);

@@ -80,8 +80,10 @@ class TestWindow {
   HWND hwnd_ = nullptr;
 };
 
-// A PNG of width x height whose pixel (x, y) is colour(x, y) (non-premultiplied ARGB).
-ByteSet png_bytes(int width, int height, const std::function<ARGB(int, int)>& colour);
+// A PNG of width x height whose pixel (x, y) is colour(x, y) (non-premultiplied ARGB),
+// at that resolution in dots per inch.
+ByteSet png_bytes(int width, int height, const std::function<ARGB(int, int)>& colour,
+                  float dpi = 96);
 
 // A colour premultiplied by its alpha, as a DIB holds it.
 std::uint32_t premultiplied(ARGB colour);

@@ -73,6 +73,9 @@ void forget_element(int window_index, int position) {
   record->elements.remove(position);
 }
 
+// A tracked position with the element at `removed` no longer tracked.
+int untracked(int tracked, int removed) { return tracked == removed ? 0 : tracked; }
+
 // A tracked position after the record at `from` moved to `to`.
 int follow_move(int tracked, int from, int to) {
   if (tracked == 0) return 0;
@@ -404,7 +407,7 @@ int window_adjust_tracked_position(int tracked, int removed) {
   return tracked;
 }
 
-bool window_remove_element(int window_index, int element_id, bool force_destroy) {
+bool window_remove_element(int window_index, int element_id) {
   int position = find_element_position(window_index, element_id);
   if (position == 0) return false;
   WindowRecord* window = window_record(window_index);
@@ -414,10 +417,17 @@ bool window_remove_element(int window_index, int element_id, bool force_destroy)
     owner->set_capture_flag(0);
     ReleaseCapture();
   }
+  // From here on the element is no longer focused, hovered or captured. The
+  // positions above it move down only with its record: moved now, one of
+  // them would name the element itself during its WM_DESTROY.
+  owner->set_focused_position(untracked(owner->focused_position(), position));
+  owner->set_hovered_position(untracked(owner->hovered_position(), position));
+  owner->set_captured_position(untracked(owner->captured_position(), position));
   delete_tool(owner->tooltip_window(), hwnd, element_id);
   Element* element = window->elements[position].element;
+  // Forced: a hidden or suspended element frees what it owns too.
   element_send_message(window_index, position, hwnd, WM_DESTROY, 0, 0, RedrawMode::Standalone,
-                       force_destroy);
+                       true);
   // The handler may have moved things: find the window and the element again.
   window_index = find_window_index(hwnd);
   position = find_element_position(window_index, element_id);

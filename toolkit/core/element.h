@@ -186,11 +186,12 @@ void window_paint_elements(int window_index, int first, int last, const RectF& r
 // (signed words), 0 when none; its id goes to out_id.
 int element_hit_test(int window_index, LPARAM lparam, int* out_id = nullptr);
 
-// Removes the element with that id: releases a capture, keeps the focused,
-// hovered and captured positions on their elements, deletes its tool, sends
-// WM_DESTROY (forced with force_destroy, else only to a visible, live
-// element), kills its timers and repaints the area it covered.
-bool window_remove_element(int window_index, int element_id, bool force_destroy = false);
+// Removes the element with that id: releases a capture, stops tracking it as
+// focused, hovered or captured, deletes its tool, sends it WM_DESTROY (forced,
+// so that a hidden or suspended element frees what it owns too), then takes
+// its record out (the positions above it follow their elements), kills its
+// timers and repaints the area it covered.
+bool window_remove_element(int window_index, int element_id);
 
 // A tracked position after the removal of `removed`: 0 for the removed one,
 // one less above it, unchanged below.

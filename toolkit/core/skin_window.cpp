@@ -181,7 +181,7 @@ void SkinWindow::window_teardown(HWND hwnd) {
     const int index = find_window_index(hwnd);
     const WindowRecord* own = window_record(index);
     if (!own || own->elements.empty()) break;
-    if (!window_remove_element(index, own->elements[own->elements.size()].id, true)) break;
+    if (!window_remove_element(index, own->elements[own->elements.size()].id)) break;
   }
 
   std::unique_ptr<WindowRecord> kept;

@@ -344,7 +344,9 @@ void window_on_size(SkinWindow& window, HWND hwnd, int width, int height) {
   back_buffer_create(width, height, own->background);
   if (own->alpha != -1) back_buffer_create(width, height, own->layered);
   if (const ResizeCallback resize = window.callbacks().resize) resize(hwnd, width, height);
-  if (still_attached(window, hwnd)) window.window_compose(std::nullopt, std::nullopt, false);
+  // The colour in force, not the skin's pixel: a colour the window was given stays.
+  if (still_attached(window, hwnd))
+    window.window_compose(std::nullopt, window.theme_colour(), false);
 }
 
 void window_size_rule(SkinWindow& window, MINMAXINFO& info) {
