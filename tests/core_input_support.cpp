@@ -207,6 +207,39 @@ LRESULT InputProbe::on_message(HWND, UINT message, WPARAM wparam, LPARAM lparam,
   return 0;
 }
 
+// ---- In front -----------------------------------------------------------------------------------
+
+namespace {
+
+std::string describe_window(HWND hwnd) {
+  if (!hwnd) return "none";
+  char class_name[64] = {};
+  char title[64] = {};
+  GetClassNameA(hwnd, class_name, sizeof class_name);
+  GetWindowTextA(hwnd, title, sizeof title);
+  DWORD process = 0;
+  GetWindowThreadProcessId(hwnd, &process);
+  char line[256];
+  std::snprintf(line, sizeof line, "%p (class \"%s\", title \"%s\", %s)",
+                static_cast<void*>(hwnd), class_name, title,
+                process == GetCurrentProcessId() ? "this process"
+                                                 : ("process " + std::to_string(process)).c_str());
+  return line;
+}
+
+}  // namespace
+
+testing::AssertionResult in_front(HWND hwnd) {
+  const HWND foreground = GetForegroundWindow();
+  const HWND active = GetActiveWindow();
+  const HWND focus = GetFocus();
+  if (foreground == hwnd && active == hwnd && focus == hwnd) return testing::AssertionSuccess();
+  return testing::AssertionFailure()
+         << "window " << describe_window(hwnd) << " is not in front; foreground "
+         << describe_window(foreground) << ", active " << describe_window(active) << ", focus "
+         << describe_window(focus);
+}
+
 // ---- InputWindow -----------------------------------------------------------------------------
 
 WindowAttachOptions InputWindow::no_caption() {
@@ -240,6 +273,9 @@ InputWindow::InputWindow(WindowAttachOptions options, int width, int height, DWO
   SetActiveWindow(hwnd_);
   SetFocus(hwnd_);
   pump();
+  // Every case counts activation and focus messages from here: a window of
+  // another process that takes them would show as a wrong log much later.
+  EXPECT_TRUE(in_front(hwnd_)) << "the new test window is not in front before the case";
   input_log().clear();
   previous_messages().clear();
   hooked_messages().clear();

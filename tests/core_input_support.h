@@ -69,10 +69,14 @@ struct KeyHookAnswer {
 };
 KeyHookAnswer& key_down_answer();
 
+// Whether `hwnd` is the foreground, active and focus window; if not, which
+// windows are.
+testing::AssertionResult in_front(HWND hwnd);
+
 // A skinned WS_POPUP window at (100, 100) of the test class (CS_DBLCLKS),
-// with every callback and hook of its SkinWindow logging. Hidden unless
-// asked: under Wine without a window manager, a window that was shown takes
-// two seconds to go.
+// with every callback and hook of its SkinWindow logging, made the
+// foreground, active and focus window: a test fails here, and says why, when
+// it is not. Hidden unless asked.
 class InputWindow {
  public:
   explicit InputWindow(WindowAttachOptions options = no_caption(), int width = 300,

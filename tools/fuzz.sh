@@ -8,7 +8,12 @@ build="${KESTRUNE_BUILD_DIR:-$root/build}"
 steps="${1:-1000000}"
 seed="${2:-20261221}"
 
-"$root/tools/setup.sh"
+if [ -z "${KESTRUNE_SETUP_DONE:-}" ]; then
+  "$root/tools/setup.sh"
+  # A process reads the locale archive once: a shell that started before setup
+  # generated zh_CN.UTF-8 cannot switch to it. Go on in a new one.
+  KESTRUNE_SETUP_DONE=1 exec bash "${BASH_SOURCE[0]}" "$@"
+fi
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j8 --target edit_tests
 

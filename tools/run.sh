@@ -5,7 +5,12 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="${KESTRUNE_BUILD_DIR:-$root/build}"
 
-"$root/tools/setup.sh"
+if [ -z "${KESTRUNE_SETUP_DONE:-}" ]; then
+  "$root/tools/setup.sh"
+  # A process reads the locale archive once: a shell that started before setup
+  # generated zh_CN.UTF-8 cannot switch to it. Go on in a new one.
+  KESTRUNE_SETUP_DONE=1 exec bash "${BASH_SOURCE[0]}" "$@"
+fi
 . "$root/tools/build.sh"
 kestrune_build "$root" "$build"
 

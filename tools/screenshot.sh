@@ -12,28 +12,23 @@ if [ $# -lt 2 ]; then
   echo "usage: tools/screenshot.sh OUTPUT.png PROGRAM.exe [ARGS...]" >&2
   exit 2
 fi
+if ! command -v import >/dev/null; then
+  "$root/tools/setup.sh" --screens
+  # In a new shell: this one cannot switch to a locale that setup has just generated.
+  exec bash "${BASH_SOURCE[0]}" "$@"
+fi
 output=$(realpath -m "$1")
 shift
-command -v import >/dev/null || "$root/tools/setup.sh" --screens
 
 . "$root/tools/wine_env.sh"
-program_pid=
-stop_all() {
-  if [ -n "$program_pid" ]; then
-    kill "$program_pid" 2>/dev/null || true
-    wait "$program_pid" 2>/dev/null || true
-  fi
-  wine_env_stop
-}
-trap stop_all EXIT
+trap wine_env_stop EXIT
 wine_env_start_xvfb
 wine_env_prefix "$build/wineprefix"
 wine_env_start_server
 
-# Output to a file: Wine's helper processes keep inherited pipes open.
 log=$(mktemp)
-wine "$@" >"$log" 2>&1 </dev/null &
-program_pid=$!
+wine_env_spawn "$log" "$@"
+program_pid=$WINE_ENV_LAST_PID
 sleep "${SCREENSHOT_DELAY:-4}"
 if ! kill -0 "$program_pid" 2>/dev/null; then
   echo "screenshot.sh: the program ended before the picture was taken:" >&2

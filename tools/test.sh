@@ -5,7 +5,12 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="${KESTRUNE_BUILD_DIR:-$root/build}"
 
-"$root/tools/setup.sh"
+if [ -z "${KESTRUNE_SETUP_DONE:-}" ]; then
+  "$root/tools/setup.sh"
+  # A process reads the locale archive once: a shell that started before setup
+  # generated zh_CN.UTF-8 cannot switch to it. Go on in a new one.
+  KESTRUNE_SETUP_DONE=1 exec bash "${BASH_SOURCE[0]}" "$@"
+fi
 . "$root/tools/build.sh"
 kestrune_build "$root" "$build"
 
@@ -14,6 +19,8 @@ trap wine_env_stop EXIT
 wine_env_start_xvfb
 wine_env_prefix "$build/wineprefix"
 wine_env_start_server
+# One process on the desktop from first to last (see tests/helpers/desktop_keeper.cpp).
+wine_env_spawn /dev/null "$build/tests/desktop_keeper.exe"
 
 if ! wine "$build/tests/platform_tests.exe" --gtest_filter=Platform.CodePageIs936 >/dev/null 2>&1; then
   echo "test.sh: Wine's ANSI code page is not 936; is the zh_CN.UTF-8 locale generated?" >&2

@@ -10,6 +10,8 @@ export LC_ALL=zh_CN.UTF-8
 
 WINE_ENV_XVFB_PID=
 WINE_ENV_SERVER_STARTED=
+WINE_ENV_PIDS=()
+WINE_ENV_LAST_PID=
 
 # wine_env_start_xvfb: a new Xvfb on a free display; exports DISPLAY.
 wine_env_start_xvfb() {
@@ -58,9 +60,47 @@ wine_env_start_server() {
   if wineserver -p 2>/dev/null; then
     WINE_ENV_SERVER_STARTED=1
   fi
+  wine_env_window_management
+}
+
+# wine_env_window_management: on the private Xvfb, which has no window manager,
+# Wine places and activates the windows itself (unmanaged): hiding a managed
+# window there waits two seconds for a window manager that never answers. On
+# the user's display the window manager manages them again.
+wine_env_window_management() {
+  local key='HKCU\Software\Wine\X11 Driver' unmanaged=
+  # The server writes the registry out every few seconds and when it stops, so
+  # a value just written may not be in the file yet: then it is written again.
+  grep -qx '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null && unmanaged=1
+  if [ -n "$WINE_ENV_XVFB_PID" ] && [ -z "$unmanaged" ]; then
+    wine reg add "$key" /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 || {
+      echo "wine_env: cannot make the windows unmanaged" >&2
+      return 1
+    }
+  elif [ -z "$WINE_ENV_XVFB_PID" ] && [ -n "$unmanaged" ]; then
+    wine reg delete "$key" /v Managed /f >/dev/null 2>&1 || true
+  fi
+}
+
+# wine_env_spawn OUTPUT PROGRAM [ARGS...]: starts a Wine program in the
+# background, reading nothing and writing to the file OUTPUT (a pipe would be
+# held open by the helper processes Wine starts from it); sets
+# WINE_ENV_LAST_PID. wine_env_stop ends it.
+wine_env_spawn() {
+  local output="$1"
+  shift
+  wine "$@" >"$output" 2>&1 </dev/null &
+  WINE_ENV_LAST_PID=$!
+  WINE_ENV_PIDS+=("$WINE_ENV_LAST_PID")
 }
 
 wine_env_stop() {
+  local pid
+  for pid in "${WINE_ENV_PIDS[@]}"; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  WINE_ENV_PIDS=()
   if [ -n "$WINE_ENV_SERVER_STARTED" ] && [ -n "${WINEPREFIX:-}" ]; then
     wineserver -k >/dev/null 2>&1 || true
     WINE_ENV_SERVER_STARTED=
