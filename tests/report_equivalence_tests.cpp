@@ -134,8 +134,9 @@ TEST(ReportEquivalence, DeferredDrawingEndsInTheSamePixels) {
     EXPECT_EQ(deferred.first_visible_row(), eager.first_visible_row());
     EXPECT_EQ(deferred.vertical_bar().element_bounds(), eager.vertical_bar().element_bounds());
     EXPECT_EQ(deferred.horizontal_bar().element_bounds(), eager.horizontal_bar().element_bounds());
-    if (eager.vertical_bar().element_id() != 0)
+    if (eager.vertical_bar().element_id() != 0) {
       EXPECT_EQ(deferred.vertical_bar().thumb_length(), eager.vertical_bar().thumb_length());
+    }
     const WindowBuffer& a = eager_window->record().compose;
     const WindowBuffer& b = deferred_window->record().compose;
     int differing = 0;
