@@ -23,7 +23,10 @@ void set_captured(TestWindow& window, ReportList* list) {
 std::unique_ptr<TestWindow> make_list_window() {
   auto window = std::make_unique<TestWindow>(WINDOW_WIDTH, WINDOW_HEIGHT);
   WindowAttachOptions options;
-  options.skin = png_bytes(8, 8, [](int, int) { return SKIN_GREY; });
+  // As large as the window: a plain window draws its skin unscaled.
+  static const ByteSet skin =
+      png_bytes(WINDOW_WIDTH, WINDOW_HEIGHT, [](int, int) { return SKIN_GREY; });
+  options.skin = skin;
   options.caption_flags = 0;
   options.frame_style = FRAME_PLAIN;
   // Not shown: everything is read from the compose buffer.

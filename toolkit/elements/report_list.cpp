@@ -362,9 +362,11 @@ void ReportList::request_redraw() {
     return;
   }
   dirty_ = true;
+  // A hidden list is drawn by the paint that shows it.
   const int window_index = element_window_index();
   const int position = find_element_position(window_index, element_id());
-  if (position == 0) return;
+  const ElementRecord* record = element_record(window_index, position);
+  if (!record || (record->visible & 1) == 0) return;
   const UINT_PTR timer = element_timer_id(window_index, position);
   if (element_timer_owner(window_index, timer) != element_id())
     element_timer_start(window_index, position, UPDATE_DELAY_MS);
@@ -428,12 +430,18 @@ void ReportList::report_list_paint(int window_index, int position, RedrawMode mo
   // Rendered first, so that the band and the slots below use this rendering's
   // metrics. A chained paint of a list with pending changes renders too (what
   // is composed must be current); its bars follow at the pending update.
-  bool rendered = false;
+  // The bars are made, moved or removed before the list restores its
+  // rectangle, so that what they drew meanwhile is painted over once.
   if (mode == RedrawMode::Standalone || force) {
-    rendered = report_list_render_content() == 1;
-    if (rendered) {
+    if (report_list_render_content() == 1) {
       dirty_ = false;
       cancel_update_timer();
+      report_list_update_scroll_bars(window_index, position, r);
+      position = find_element_position(window_index, element_id());
+      if (position == 0) {
+        painting_ = was_painting;
+        return;
+      }
     }
   } else if (dirty_) {
     report_list_render_content();
@@ -470,7 +478,6 @@ void ReportList::report_list_paint(int window_index, int position, RedrawMode mo
       }
     }
   }
-  if (rendered) report_list_update_scroll_bars(window_index, position, r);
   if (model_.valid_row(first_visible_)) {
     for (int row = first_visible_; row <= std::min(last_visible_, model_.row_count()); ++row)
       if (model_.row(row).selected != 0)
@@ -785,6 +792,7 @@ LRESULT ReportList::on_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
     case ELEMENT_HIDDEN_MESSAGE:
     case ELEMENT_SHOWN_MESSAGE: {
       const int visible = message == ELEMENT_SHOWN_MESSAGE ? 1 : 0;
+      if (visible == 0) cancel_update_timer();
       if (bar_is_element(horizontal_bar_)) horizontal_bar_.element_visible(visible);
       if (bar_is_element(vertical_bar_)) vertical_bar_.element_visible(visible);
       break;
