@@ -31,9 +31,10 @@ void TaskSchedule::record_task(const TaskInputs& in) {
 }
 
 void TaskSchedule::insert_task_sorted(const TaskRecord& record) {
-  const DateTime target = task_time_value(record.target_time);
+  // Each target text is read into a date-time once, when its task comes in.
+  const DateTime target = record.target_value();
   for (int i = 1; i <= tasks_.size(); ++i) {
-    if (target <= task_time_value(tasks_[i].target_time)) {
+    if (target <= tasks_[i].target_value()) {
       tasks_.insert(i, record);
       return;
     }
@@ -56,7 +57,7 @@ void TaskSchedule::on_clock_tick_at(DateTime current) {
   view_.show_clock_text(clock_text(current));
   int i = 1;
   while (i <= tasks_.size()) {
-    if (task_time_value(tasks_[i].target_time) <= due_by) {
+    if (tasks_[i].target_value() <= due_by) {
       const TaskRecord due = tasks_[i];  // firing may call out; keep our own copy
       fire_task(due);
       remove_task(i);
