@@ -34,6 +34,8 @@ struct WindowDeclaration {
   bool taskbar;
   bool topmost;
   bool visible;
+  // Declared; once the toolkit has attached, the host leaves Escape to it (a
+  // stray Escape closing the main window would lose every task).
   bool close_on_escape;
   ComponentDeclaration component;
 };

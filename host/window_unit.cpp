@@ -274,9 +274,9 @@ bool file_dialog_open(WindowUnit unit, const Text& name) {
   if (component.kind != ComponentKind::FileDialog) bad_property(component, FILE_NAME_PROPERTY);
   UnitState& s = state(unit);
   const std::string filter = file_dialog_filter(component.filter);
+  // The dialog opens at the file confirmed last.
   std::string file(kFileNameCapacity, '\0');
-  file.replace(0, std::min<std::size_t>(s.file_name.str().size(), kFileNameCapacity - 1),
-               s.file_name.str());
+  s.file_name.str().copy(file.data(), kFileNameCapacity - 1);
   OPENFILENAMEA ofn{};
   ofn.lStructSize = sizeof ofn;
   ofn.hwndOwner = s.hwnd;

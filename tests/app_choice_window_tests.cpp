@@ -92,7 +92,8 @@ TEST_F(AppTest, ProgramWindowAcceptsOnlyAnExistingFile) {
     const HWND window = program_window();
     a.program_path_edit.edit_box_text(Text(scratch));
     click(window, a.program_ok_button);
-    open_after_box.push_back(IsWindow(window) && a.program_path_edit.edit_box_text() == Text(scratch));
+    open_after_box.push_back(IsWindow(window) &&
+                             a.program_path_edit.edit_box_text() == Text(scratch));
     a.program_path_edit.edit_box_text(Text(scratch + "\\missing.exe"));
     click(window, a.program_ok_button);
     open_after_box.push_back(IsWindow(window));
@@ -182,7 +183,9 @@ void add_due_shut_down(AppGlobals& a) {
   rebuild_task_list();
 }
 
-void tick_now() { SendMessageA(unit_window_handle(WindowUnit::Start), WM_TIMER, CLOCK_TIMER_ID, 0); }
+void tick_now() {
+  SendMessageA(unit_window_handle(WindowUnit::Start), WM_TIMER, CLOCK_TIMER_ID, 0);
+}
 
 // A dialog whose loop knows nothing of the host: it dispatches what has a
 // window and ends on WM_QUIT, as the system's dialog loops do. The clock

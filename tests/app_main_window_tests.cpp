@@ -219,8 +219,9 @@ TEST_F(AppTest, RunTaskShowsAndKeepsTheCheckedFile) {
 
   // At its time the stored path goes to the launcher.
   a.schedule.on_clock_tick_at(*to_datetime(a.schedule.tasks()[2].target_time));
-  EXPECT_EQ(system_requests(), (std::vector<std::string>{"run C:\\Tools\\app.exe",
-                                                         "run " + scratch + "\\tools\\rel probe.exe"}));
+  EXPECT_EQ(system_requests(),
+            (std::vector<std::string>{"run C:\\Tools\\app.exe",
+                                      "run " + scratch + "\\tools\\rel probe.exe"}));
   DeleteFileA("C:\\Tools\\app.exe");
 }
 
@@ -262,8 +263,11 @@ TEST_F(AppTest, DoubleClickDeletesTheClickedTask) {
 TEST_F(AppTest, TypedTimesPassTheDigitFilter) {
   AppGlobals& a = g();
   click(start(), a.hour_edit);
-  for (char c : std::string("a1x5")) SendMessageA(start(), WM_CHAR, static_cast<unsigned char>(c), 0);
+  auto type = [&](const std::string& text) {
+    for (char c : text) SendMessageA(start(), WM_CHAR, static_cast<unsigned char>(c), 0);
+  };
+  type("a1x5");
   EXPECT_EQ(a.hour_edit.edit_box_text(), Text("15"));
-  for (char c : std::string("9")) SendMessageA(start(), WM_CHAR, static_cast<unsigned char>(c), 0);
+  type("9");
   EXPECT_EQ(a.hour_edit.edit_box_text(), Text("15")) << "two digits at most";
 }

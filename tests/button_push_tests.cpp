@@ -68,19 +68,24 @@ struct FaceCase {
 TEST_F(PushButtonTest, EachStateDrawsItsRowOfTheFaceTable) {
   constexpr COLORREF WHITE = RGB(255, 255, 255), BLACK = RGB(0, 0, 0);
   const FaceCase cases[] = {
-      {"disabled", PushButtonState::Disabled,
+      {"disabled",
+       PushButtonState::Disabled,
        {make_argb(RGB(96, 96, 96), 60), make_argb(BLACK, 0), make_argb(BLACK, 0),
         make_argb(BLACK, 50), make_argb(WHITE, 40)}},
-      {"normal", PushButtonState::Normal,
+      {"normal",
+       PushButtonState::Normal,
        {make_argb(WHITE, 170), make_argb(WHITE, 180), make_argb(BLACK, 60), make_argb(BLACK, 80),
         make_argb(WHITE, 60)}},
-      {"hot", PushButtonState::Hot,
+      {"hot",
+       PushButtonState::Hot,
        {make_argb(WHITE, 170), make_argb(WHITE, 180), make_argb(RGB(0, 136, 255), 110),
         make_argb(RGB(0, 96, 192), 110), make_argb(WHITE, 30)}},
-      {"pressed", PushButtonState::Pressed,
+      {"pressed",
+       PushButtonState::Pressed,
        {make_argb(WHITE, 170), make_argb(BLACK, 60), make_argb(WHITE, 0), make_argb(BLACK, 80),
         make_argb(WHITE, 60)}},
-      {"focused", PushButtonState::Focused,
+      {"focused",
+       PushButtonState::Focused,
        {make_argb(WHITE, 170), make_argb(WHITE, 180), make_argb(RGB(0, 136, 255), 90),
         make_argb(RGB(0, 96, 192), 110), make_argb(WHITE, 60)}},
   };
@@ -103,7 +108,8 @@ TEST_F(PushButtonTest, TheStateFollowsTheMessageAndTheFlags) {
     std::function<void(PushButtonTest&)> reach;
   };
   const Case cases[] = {
-      {"disabled", PushButtonState::Disabled, [](PushButtonTest& t) { t.button.element_disabled(1); }},
+      {"disabled", PushButtonState::Disabled,
+       [](PushButtonTest& t) { t.button.element_disabled(1); }},
       {"disabled, chained", PushButtonState::Disabled,
        [](PushButtonTest& t) {
          t.button.element_disabled(1);
@@ -127,12 +133,14 @@ TEST_F(PushButtonTest, TheStateFollowsTheMessageAndTheFlags) {
     const ButtonFace face = push_button_face(c.expected);
     const int middle_x = X + W / 2;
     for (const int row : {Y + 2, Y + H - 3}) {
-      EXPECT_TRUE(colour_near(window.compose_pixel(middle_x, row), expected_body(c.expected, row), 3))
+      EXPECT_TRUE(
+          colour_near(window.compose_pixel(middle_x, row), expected_body(c.expected, row), 3))
           << "row " << row << ": " << Hex{window.compose_pixel(middle_x, row)} << " expected "
           << Hex{expected_body(c.expected, row)};
     }
     const int row = Y + 3;
-    const ARGB body = over(mix(face.gradient_top, face.gradient_bottom, (row + 0.5 - Y) / H), face.fill);
+    const ARGB body =
+        over(mix(face.gradient_top, face.gradient_bottom, (row + 0.5 - Y) / H), face.fill);
     const std::uint32_t outer = premultiplied(over(face.outer_border, body));
     const std::uint32_t inner = premultiplied(over(face.inner_border, body));
     EXPECT_TRUE(colour_near(window.compose_pixel(X, row), outer, 3))
@@ -153,8 +161,8 @@ TEST_F(PushButtonTest, TheDisabledCaptionIsFaintBlackAndThePressedOneMovesDownRi
                         red, TEXT_EFFECT_NONE, false);
   push_button_draw_face(disabled.graphics(), bounds, PushButtonState::Disabled, "&W",
                         default_font(), red, TEXT_EFFECT_NONE, false);
-  push_button_draw_face(pressed.graphics(), bounds, PushButtonState::Pressed, "&W",
-                        default_font(), red, TEXT_EFFECT_NONE, false);
+  push_button_draw_face(pressed.graphics(), bounds, PushButtonState::Pressed, "&W", default_font(),
+                        red, TEXT_EFFECT_NONE, false);
   auto ink = [](const Canvas& canvas, bool reddish) {
     RECT r{canvas.width(), canvas.height(), 0, 0};
     for (int y = 3; y < canvas.height() - 3; ++y)
@@ -216,6 +224,43 @@ TEST_F(PushButtonTest, RepeatedAndCapturedMouseMessagesDrawNothing) {
     window.skin.set_captured_position(0);
     const bool drawn = window.compose_pixel(X + W / 2, Y + 2) != premultiplied(MARKER);
     EXPECT_EQ(drawn, c.draws);
+  }
+}
+
+// ---- Fade-in --------------------------------------------------------------------------------
+
+TEST(PushButtonFade, ARedrawOfItsOwnFadesInFromItsStatesStartValue) {
+  struct Case {
+    const char* name;
+    UINT message;
+    std::vector<int> steps;  // the fade value after each tick; 0 once stopped
+  };
+  const Case cases[] = {{"normal", WM_PAINT, {255, 0}},
+                        {"hot", WM_MOUSEMOVE, {204, 255, 0}},
+                        {"pressed", WM_LBUTTONDOWN, {255, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWindow window(200, 100);
+    WindowAttachOptions options = button_window_options();
+    options.element_fade = 1;
+    window.attach(options);
+    PushButton button;
+    button.push_button_create(window.hwnd(), "", X, Y, W, H);
+    const int position = find_element_position(window.index(), button.element_id());
+    const UINT_PTR timer = element_timer_id(window.index(), position);
+    element_send_message(window.index(), position, window.hwnd(), c.message, 0, PAINT_PLAIN,
+                         RedrawMode::Standalone);
+    EXPECT_EQ(element_timer_owner(window.index(), timer), button.element_id());
+    std::vector<int> steps;
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+      SendMessageA(window.hwnd(), WM_TIMER, timer, 0);
+      steps.push_back(button.fade_alpha());
+    }
+    EXPECT_EQ(steps, c.steps);
+    EXPECT_EQ(element_timer_owner(window.index(), timer), 0);
+    // A redraw within a composition never fades.
+    window.skin.window_compose();
+    EXPECT_EQ(element_timer_owner(window.index(), timer), 0);
   }
 }
 
@@ -333,7 +378,8 @@ TEST_F(PushButtonTest, ClickEnterSpaceAndAltKeyReachTheActivationCallbackOnce) {
          t.window.skin.window_set_focus(t.button.element_id());
          SendMessageA(t.window.hwnd(), WM_KEYDOWN, VK_SPACE, 1);
        }},
-      {"Alt+O", [](PushButtonTest& t) { SendMessageA(t.window.hwnd(), WM_SYSKEYDOWN, 'O', 1 << 29); }},
+      {"Alt+O",
+       [](PushButtonTest& t) { SendMessageA(t.window.hwnd(), WM_SYSKEYDOWN, 'O', 1 << 29); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

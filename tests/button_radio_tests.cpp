@@ -81,22 +81,46 @@ TEST_F(RadioGroupTest, ActivationChecksOneAndUnchecksTheVisibleOthersOfItsGroup)
   };
   const Case cases[] = {
       {"click on B", [](RadioGroupTest& t) { t.click(t.buttons[1]); }, {0, 1, 1, 0, 1}, 1, 1},
-      {"Enter on B", [](RadioGroupTest& t) { t.press_key(t.buttons[1], VK_RETURN); },
-       {0, 1, 1, 0, 1}, 1, 1},
-      {"Space on B", [](RadioGroupTest& t) { t.press_key(t.buttons[1], VK_SPACE); },
-       {0, 1, 1, 0, 1}, 1, 1},
-      {"Alt+B", [](RadioGroupTest& t) { SendMessageA(t.window.hwnd(), WM_SYSKEYDOWN, 'B', 1 << 29); },
-       {0, 1, 1, 0, 1}, 1, 1},
-      {"click on the checked A", [](RadioGroupTest& t) { t.click(t.buttons[0]); },
-       {1, 0, 1, 0, 1}, 1, 1},
-      {"click on the disabled D", [](RadioGroupTest& t) { t.click(t.buttons[3]); },
-       {1, 0, 1, 0, 1}, 0, 0},
-      {"Enter on the disabled D", [](RadioGroupTest& t) { t.press_key(t.buttons[3], VK_RETURN); },
-       {1, 0, 1, 0, 1}, 0, 0},
-      {"Alt+D", [](RadioGroupTest& t) { SendMessageA(t.window.hwnd(), WM_SYSKEYDOWN, 'D', 1 << 29); },
-       {1, 0, 1, 0, 1}, 0, 0},
-      {"checked from outside", [](RadioGroupTest& t) { t.buttons[1].radio_button_checked(1); },
-       {1, 1, 1, 0, 1}, 0, 0},
+      {"Enter on B",
+       [](RadioGroupTest& t) { t.press_key(t.buttons[1], VK_RETURN); },
+       {0, 1, 1, 0, 1},
+       1,
+       1},
+      {"Space on B",
+       [](RadioGroupTest& t) { t.press_key(t.buttons[1], VK_SPACE); },
+       {0, 1, 1, 0, 1},
+       1,
+       1},
+      {"Alt+B",
+       [](RadioGroupTest& t) { SendMessageA(t.window.hwnd(), WM_SYSKEYDOWN, 'B', 1 << 29); },
+       {0, 1, 1, 0, 1},
+       1,
+       1},
+      {"click on the checked A",
+       [](RadioGroupTest& t) { t.click(t.buttons[0]); },
+       {1, 0, 1, 0, 1},
+       1,
+       1},
+      {"click on the disabled D",
+       [](RadioGroupTest& t) { t.click(t.buttons[3]); },
+       {1, 0, 1, 0, 1},
+       0,
+       0},
+      {"Enter on the disabled D",
+       [](RadioGroupTest& t) { t.press_key(t.buttons[3], VK_RETURN); },
+       {1, 0, 1, 0, 1},
+       0,
+       0},
+      {"Alt+D",
+       [](RadioGroupTest& t) { SendMessageA(t.window.hwnd(), WM_SYSKEYDOWN, 'D', 1 << 29); },
+       {1, 0, 1, 0, 1},
+       0,
+       0},
+      {"checked from outside",
+       [](RadioGroupTest& t) { t.buttons[1].radio_button_checked(1); },
+       {1, 1, 1, 0, 1},
+       0,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -109,7 +133,9 @@ TEST_F(RadioGroupTest, ActivationChecksOneAndUnchecksTheVisibleOthersOfItsGroup)
     c.act(*this);
     EXPECT_EQ(checked(), c.expected);
     ASSERT_EQ(static_cast<int>(activations().size()), c.callbacks);
-    if (c.callbacks == 1) EXPECT_EQ(activations()[0].checked_then, c.checked_in_callback);
+    if (c.callbacks == 1) {
+      EXPECT_EQ(activations()[0].checked_then, c.checked_in_callback);
+    }
   }
 }
 
@@ -118,14 +144,25 @@ TEST_F(RadioGroupTest, TheCheckedButtonTellsNobodyAndTheNewOneShowsItsMarkAtOnce
   EXPECT_EQ(uncheck_messages, 0);
   const RectF b = buttons[1].element_bounds();
   const RectF mark = radio_button_mark_rect(b, TEXT_ALIGN_NEAR_MIDDLE);
-  const std::uint32_t before = window.compose_pixel(static_cast<int>(mark.x) + 8,
-                                                    static_cast<int>(mark.y) + 8);
+  const std::uint32_t before =
+      window.compose_pixel(static_cast<int>(mark.x) + 8, static_cast<int>(mark.y) + 8);
   click(buttons[1]);
   // Every other visible option button hears of it (A, the disabled D and E of
   // another group); the hidden C is not told, and B does not tell itself.
   EXPECT_EQ(uncheck_messages, 3);
   EXPECT_NE(window.compose_pixel(static_cast<int>(mark.x) + 8, static_cast<int>(mark.y) + 8),
             before);
+}
+
+TEST_F(RadioGroupTest, ACaptionThatLosesItsAmpersandLosesItsAccessKey) {
+  EXPECT_EQ(buttons[1].radio_button_text(Text("B")), Text("B"));
+  SendMessageA(window.hwnd(), WM_SYSKEYDOWN, 'B', 1 << 29);
+  EXPECT_TRUE(activations().empty());
+  EXPECT_EQ(buttons[1].radio_button_checked(), 0);
+  buttons[1].radio_button_text(Text("&Bee"));
+  SendMessageA(window.hwnd(), WM_SYSKEYDOWN, 'B', 1 << 29);
+  EXPECT_EQ(activations().size(), 1u);
+  EXPECT_EQ(buttons[1].radio_button_checked(), 1);
 }
 
 TEST_F(RadioGroupTest, RepeatedMovesAndMovesUnderCaptureDrawNothing) {
@@ -172,7 +209,7 @@ TEST(RadioButtonPlaces, MarkAndCaptionByAlignment) {
     int mark_top;  // from the top of the bounds
   };
   constexpr int X = 10, Y = 10, W = 150, H = 51;
-  const Case cases[] = {{0, 2}, {1, 2}, {2, 2}, {3, (H - 17) / 2}, {4, (H - 17) / 2},
+  const Case cases[] = {{0, 2},           {1, 2}, {2, 2}, {3, (H - 17) / 2}, {4, (H - 17) / 2},
                         {5, (H - 17) / 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.alignment);
@@ -199,11 +236,18 @@ TEST(RadioButtonPlaces, MarkAndCaptionByAlignment) {
     EXPECT_LE(all.bottom, Y + H - 2);
     EXPECT_LE(all.right, X + W - 2);
     const int horizontal = c.alignment % 3;
-    if (horizontal == 0) EXPECT_LE(all.left, X + 22);
-    if (horizontal == 2) EXPECT_GE(all.right, X + W - 6);
-    if (horizontal == 1) EXPECT_NEAR((all.left + all.right) / 2.0, X + 20 + (W - 22) / 2.0, 3);
-    if (c.alignment < 3) EXPECT_LE(all.top, Y + 6);
-    else EXPECT_NEAR((all.top + all.bottom) / 2.0, Y + H / 2.0, 3);
+    if (horizontal == 0) {
+      EXPECT_LE(all.left, X + 22);
+    } else if (horizontal == 2) {
+      EXPECT_GE(all.right, X + W - 6);
+    } else {
+      EXPECT_NEAR((all.left + all.right) / 2.0, X + 20 + (W - 22) / 2.0, 3);
+    }
+    if (c.alignment < 3) {
+      EXPECT_LE(all.top, Y + 6);
+    } else {
+      EXPECT_NEAR((all.top + all.bottom) / 2.0, Y + H / 2.0, 3);
+    }
   }
 }
 

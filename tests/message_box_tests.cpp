@@ -64,7 +64,8 @@ LRESULT CALLBACK watch_posted(int code, WPARAM wparam, LPARAM lparam) {
 LRESULT CALLBACK watch_sent(int code, WPARAM wparam, LPARAM lparam) {
   const CWPSTRUCT* sent = reinterpret_cast<const CWPSTRUCT*>(lparam);
   if (code == HC_ACTION && sent->message == WM_NCDESTROY && sent->hwnd == probe().box)
-    probe().icon_property_left_at_destroy = GetPropA(sent->hwnd, MESSAGE_BOX_ICON_PROPERTY) != nullptr;
+    probe().icon_property_left_at_destroy =
+        GetPropA(sent->hwnd, MESSAGE_BOX_ICON_PROPERTY) != nullptr;
   return CallNextHookEx(nullptr, code, wparam, lparam);
 }
 
@@ -127,8 +128,8 @@ class MessageBoxTest : public testing::Test {
       guard = SetTimer(nullptr, 0, 5000, give_up);
       if (action) action(box, w, h);
     };
-    const int result = show_message_box(box_owner ? box_owner : owner.hwnd(), text, buttons,
-                                        "标题", icon, on_show, beep);
+    const int result = show_message_box(box_owner ? box_owner : owner.hwnd(), text, buttons, "标题",
+                                        icon, on_show, beep);
     if (guard) KillTimer(nullptr, guard);
     return result;
   }
@@ -140,12 +141,23 @@ class MessageBoxTest : public testing::Test {
 
 // ---- Every way of closing it -----------------------------------------------------------------
 
-enum class Close { Enter, Space, Escape, ClickRight, ClickMiddle, ClickLeft, CloseButton, AltF4,
-                   SystemMenuClose, Destroy };
+enum class Close {
+  Enter,
+  Space,
+  Escape,
+  ClickRight,
+  ClickMiddle,
+  ClickLeft,
+  CloseButton,
+  AltF4,
+  SystemMenuClose,
+  Destroy
+};
 
 const char* close_name(Close close) {
-  const char* names[] = {"Enter",      "Space",        "Escape", "click right",       "click middle",
-                         "click left", "close button", "Alt+F4", "system menu close", "DestroyWindow"};
+  const char* names[] = {
+      "Enter",      "Space",        "Escape", "click right",       "click middle",
+      "click left", "close button", "Alt+F4", "system menu close", "DestroyWindow"};
   return names[static_cast<int>(close)];
 }
 
@@ -187,9 +199,9 @@ void close_by(Close close, HWND box) {
 TEST_F(MessageBoxTest, EveryButtonSetAndEveryWayOfClosing) {
   // The codes of the left, middle and right buttons of each set; -1: no button.
   const int codes[][3] = {{-1, -1, 0}, {-1, 0, 1}, {4, 3, 2}, {5, 6, 1}, {-1, 5, 6}, {-1, 3, 1}};
-  const Close all[] = {Close::Enter,      Close::Space,       Close::Escape,
-                       Close::ClickRight, Close::ClickMiddle, Close::ClickLeft,
-                       Close::CloseButton, Close::AltF4,      Close::SystemMenuClose,
+  const Close all[] = {Close::Enter,       Close::Space,       Close::Escape,
+                       Close::ClickRight,  Close::ClickMiddle, Close::ClickLeft,
+                       Close::CloseButton, Close::AltF4,       Close::SystemMenuClose,
                        Close::Destroy};
   const int windows_before = thread_windows();
   for (int set = 0; set < MESSAGE_BOX_BUTTON_SETS; ++set) {
@@ -203,8 +215,9 @@ TEST_F(MessageBoxTest, EveryButtonSetAndEveryWayOfClosing) {
       SCOPED_TRACE(std::string("set ") + std::to_string(set) + ", " + close_name(close));
       probe().owner_disabled_while_open = false;
       probe().icon_property_left_at_destroy = true;
-      const int result = show("文本", set, [close](HWND box, int, int) { close_by(close, box); },
-                              MESSAGE_BOX_ICON_QUESTION, 0);
+      const int result = show(
+          "文本", set, [close](HWND box, int, int) { close_by(close, box); },
+          MESSAGE_BOX_ICON_QUESTION, 0);
       EXPECT_FALSE(probe().gave_up);
       EXPECT_EQ(result, expected);
       EXPECT_TRUE(probe().owner_disabled_while_open);
@@ -229,9 +242,12 @@ TEST_F(MessageBoxTest, ButtonsStandWhereTheSetPutsThem) {
     EXPECT_EQ(message_box_button_left().push_button_text(), Text("是"));
     // A resize lays them out 80 px apart.
     MoveWindow(box, 10, 10, w + 40, h + 20, FALSE);
-    EXPECT_EQ(message_box_button_right().element_bounds(), make_rectf(w + 40 - 85, h + 20 - 36, 70, 24));
-    EXPECT_EQ(message_box_button_middle().element_bounds(), make_rectf(w + 40 - 165, h + 20 - 36, 70, 24));
-    EXPECT_EQ(message_box_button_left().element_bounds(), make_rectf(w + 40 - 245, h + 20 - 36, 70, 24));
+    EXPECT_EQ(message_box_button_right().element_bounds(),
+              make_rectf(w + 40 - 85, h + 20 - 36, 70, 24));
+    EXPECT_EQ(message_box_button_middle().element_bounds(),
+              make_rectf(w + 40 - 165, h + 20 - 36, 70, 24));
+    EXPECT_EQ(message_box_button_left().element_bounds(),
+              make_rectf(w + 40 - 245, h + 20 - 36, 70, 24));
     PostMessageA(box, WM_KEYDOWN, VK_ESCAPE, 1);
   });
   EXPECT_FALSE(probe().gave_up);
@@ -248,7 +264,8 @@ TEST_F(MessageBoxTest, ASetWithoutButtonsClosesOnlyByItsCaptionButton) {
   EXPECT_TRUE(IsWindowEnabled(owner.hwnd()));
 }
 
-// ---- Size ----------------------------------------------------------------------------------------
+// ---- Size
+// ----------------------------------------------------------------------------------------
 
 TEST_F(MessageBoxTest, TheBoxGrowsToItsText) {
   // Measured as the box measures: the default font on a window's compose graphics.
@@ -277,17 +294,30 @@ TEST_F(MessageBoxTest, TheBoxGrowsToItsText) {
   const Case cases[] = {
       {"fits", "短", 0, 320, 150, {30, 47, 260, 50}},
       {"fits, icon", "短", MESSAGE_BOX_ICON_ERROR, 320, 150, {85, 47, 200, 50}},
-      {"a 400-pixel line", line, 0, static_cast<int>(long_line.width + 60), 150,
+      {"a 400-pixel line",
+       line,
+       0,
+       static_cast<int>(long_line.width + 60),
+       150,
        {30, 47, trunc(long_line.width + 10), 50}},
-      {"a 400-pixel line, icon", line, MESSAGE_BOX_ICON_ERROR,
-       static_cast<int>(long_line.width + 120), 150, {85, 47, trunc(long_line.width + 10), 50}},
-      {"three lines", "第一行\n第二行\n第三行", 0, 320,
+      {"a 400-pixel line, icon",
+       line,
+       MESSAGE_BOX_ICON_ERROR,
+       static_cast<int>(long_line.width + 120),
+       150,
+       {85, 47, trunc(long_line.width + 10), 50}},
+      {"three lines",
+       "第一行\n第二行\n第三行",
+       0,
+       320,
        two_lines.height > 50 ? static_cast<int>(two_lines.height + 100) : 150,
        {30, 43, 260, two_lines.height > 50 ? trunc(two_lines.height + 5) : 50}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    show(c.text, 0, [](HWND box, int, int) { PostMessageA(box, WM_KEYDOWN, VK_RETURN, 1); }, c.icon, 0);
+    show(
+        c.text, 0, [](HWND box, int, int) { PostMessageA(box, WM_KEYDOWN, VK_RETURN, 1); }, c.icon,
+        0);
     EXPECT_EQ(probe().width, c.width);
     EXPECT_EQ(probe().height, c.height);
     EXPECT_EQ(probe().text_bounds, c.text_bounds);
@@ -307,9 +337,9 @@ TEST_F(MessageBoxTest, TheIconCodePicksTheCellAndTheBeep) {
     std::vector<UINT> beeps;
   };
   const Case cases[] = {
-      {MESSAGE_BOX_ICON_QUESTION, 1, 80, {0x20}},  {2, 1, 0, {2}},
-      {MESSAGE_BOX_ICON_QUESTION, 0, 80, {}},      {0, 1, -1, {}},
-      {MESSAGE_BOX_ICON_SUCCESS, 1, 160, {0x80}},  {MESSAGE_BOX_ICON_WARNING, 1, 40, {0x30}},
+      {MESSAGE_BOX_ICON_QUESTION, 1, 80, {0x20}},     {2, 1, 0, {2}},
+      {MESSAGE_BOX_ICON_QUESTION, 0, 80, {}},         {0, 1, -1, {}},
+      {MESSAGE_BOX_ICON_SUCCESS, 1, 160, {0x80}},     {MESSAGE_BOX_ICON_WARNING, 1, 40, {0x30}},
       {MESSAGE_BOX_ICON_INFORMATION, 1, 120, {0x40}},
   };
   for (const Case& c : cases) {
@@ -317,20 +347,24 @@ TEST_F(MessageBoxTest, TheIconCodePicksTheCellAndTheBeep) {
     beeps().clear();
     int matched = 0, compared = 0;
     bool plain_where_the_icon_goes = false;
-    show("文本", 0, [&](HWND box, int, int) {
-      const WindowBuffer& background = message_box_window().record()->background;
-      plain_where_the_icon_goes = background.pixel(50, 60) == background.pixel(200, 60);
-      if (c.cell >= 0) {
-        for (int y = 0; y < 40; ++y)
-          for (int x = 0; x < 40; ++x) {
-            const ARGB cell = strip.image_get_pixel(c.cell + x, y);
-            if ((cell >> 24) != 255) continue;
-            ++compared;
-            if (colour_near(background.pixel(30 + x, 40 + y), premultiplied(cell), 2)) ++matched;
+    show(
+        "文本", 0,
+        [&](HWND box, int, int) {
+          const WindowBuffer& background = message_box_window().record()->background;
+          plain_where_the_icon_goes = background.pixel(50, 60) == background.pixel(200, 60);
+          if (c.cell >= 0) {
+            for (int y = 0; y < 40; ++y)
+              for (int x = 0; x < 40; ++x) {
+                const ARGB cell = strip.image_get_pixel(c.cell + x, y);
+                if ((cell >> 24) != 255) continue;
+                ++compared;
+                if (colour_near(background.pixel(30 + x, 40 + y), premultiplied(cell), 2))
+                  ++matched;
+              }
           }
-      }
-      PostMessageA(box, WM_KEYDOWN, VK_RETURN, 1);
-    }, c.icon, c.beep);
+          PostMessageA(box, WM_KEYDOWN, VK_RETURN, 1);
+        },
+        c.icon, c.beep);
     EXPECT_EQ(beeps(), c.beeps);
     EXPECT_EQ(plain_where_the_icon_goes, c.cell < 0);
     if (c.cell >= 0) {
@@ -340,7 +374,8 @@ TEST_F(MessageBoxTest, TheIconCodePicksTheCellAndTheBeep) {
   }
 }
 
-// ---- The owner's skin ------------------------------------------------------------------------------
+// ---- The owner's skin
+// ------------------------------------------------------------------------------
 
 TEST_F(MessageBoxTest, AFramedSkinnedOwnerLendsItsSkin) {
   const COLORREF owner_colour = RGB(200, 40, 60);
@@ -359,7 +394,9 @@ TEST_F(MessageBoxTest, AFramedSkinnedOwnerLendsItsSkin) {
     TestWindow skinned(200, 120);
     WindowAttachOptions options;
     options.caption_flags = 0;
-    if (c.image) options.skin = png_bytes(60, 40, [&](int, int) { return make_argb(skin_pixel, 255) | 0xFF000000; });
+    if (c.image)
+      options.skin =
+          png_bytes(60, 40, [&](int, int) { return make_argb(skin_pixel, 255) | 0xFF000000; });
     options.theme_colour = owner_colour;
     options.frame_style = c.frame_style;
     skinned.attach(options);
@@ -370,17 +407,20 @@ TEST_F(MessageBoxTest, AFramedSkinnedOwnerLendsItsSkin) {
     int frame = -1;
     GpBitmap* copy = nullptr;
     UINT copy_width = 0;
-    show("文本", 1, [&](HWND box, int w, int h) {
-      theme = message_box_window().theme_colour();
-      frame = message_box_window().frame_style();
-      copy = message_box_background();
-      if (copy) GdipGetImageWidth(copy, &copy_width);
-      EXPECT_EQ(message_box_window().window_background_image_handle(), copy);
-      // Grown afterwards, it keeps the colour it was given.
-      MoveWindow(box, 0, 0, w + 100, h + 50, FALSE);
-      theme_after_growth = message_box_window().theme_colour();
-      PostMessageA(box, WM_KEYDOWN, VK_ESCAPE, 1);
-    }, 0, 1, skinned.hwnd());
+    show(
+        "文本", 1,
+        [&](HWND box, int w, int h) {
+          theme = message_box_window().theme_colour();
+          frame = message_box_window().frame_style();
+          copy = message_box_background();
+          if (copy) GdipGetImageWidth(copy, &copy_width);
+          EXPECT_EQ(message_box_window().window_background_image_handle(), copy);
+          // Grown afterwards, it keeps the colour it was given.
+          MoveWindow(box, 0, 0, w + 100, h + 50, FALSE);
+          theme_after_growth = message_box_window().theme_colour();
+          PostMessageA(box, WM_KEYDOWN, VK_ESCAPE, 1);
+        },
+        0, 1, skinned.hwnd());
     EXPECT_EQ(theme, c.lends ? owner_colour : RGB(0, 136, 255));
     EXPECT_EQ(theme_after_growth, theme);
     EXPECT_EQ(frame, c.lends ? c.frame_style : FRAME_DEFAULT);
@@ -396,7 +436,8 @@ TEST_F(MessageBoxTest, AFramedSkinnedOwnerLendsItsSkin) {
   }
 }
 
-// ---- Loops, timers and a second box ------------------------------------------------------------------
+// ---- Loops, timers and a second box
+// ------------------------------------------------------------------
 
 int ticks = 0;
 void CALLBACK count_tick(HWND hwnd, UINT, UINT_PTR timer, DWORD) {
@@ -409,7 +450,8 @@ void CALLBACK count_tick(HWND hwnd, UINT, UINT_PTR timer, DWORD) {
 TEST_F(MessageBoxTest, TimersOfOtherWindowsKeepFiringWhileTheBoxIsOpen) {
   TestWindow other(50, 50);
   ticks = 0;
-  const int result = show("文本", 0, [&](HWND, int, int) { SetTimer(other.hwnd(), 7, 10, count_tick); });
+  const int result =
+      show("文本", 0, [&](HWND, int, int) { SetTimer(other.hwnd(), 7, 10, count_tick); });
   EXPECT_FALSE(probe().gave_up);
   EXPECT_EQ(ticks, 3);
   EXPECT_EQ(result, MESSAGE_BOX_CANCEL);

@@ -44,7 +44,8 @@ TEST(ProgramEndToEnd, RunTaskStartsItsProgramAndTheHourCheckRefuses) {
   if (day_of(target) != day_of(now())) GTEST_SKIP() << "too close to midnight";
   add_task_at(main, hour_of(target), minute_of(target), second_of(target));
   EXPECT_FALSE(program.window("时 不存在", 0));
-  ASSERT_TRUE(wait_for_file(probe + ".ran", DRIVER_WAIT_MS)) << "the task did not start its program";
+  ASSERT_TRUE(wait_for_file(probe + ".ran", DRIVER_WAIT_MS))
+      << "the task did not start its program";
   const std::string report = read_file(probe + ".ran");
   EXPECT_EQ(report.rfind("\"" + probe + "\"\n", 0), 0u) << report;
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "tests/report_support.h"
+#include "toolkit/core/startup.h"
 
 namespace {
 
@@ -212,6 +213,32 @@ TEST_F(ReportRender, AListTooSmallForABitmapDrawsNoContent) {
   // Scrolling over a content of no width or height leaves the offsets at 0.
   ReportList::report_list_on_hscroll(&tiny, 50);
   EXPECT_EQ(tiny.horizontal_offset(), 0);
+}
+
+TEST_F(ReportRender, CreateDefaults) {
+  ReportList plain, sized;
+  ReportListOptions hot_only;
+  hot_only.hot_colour = LIST_HOT;
+  plain.report_list_create(window->hwnd(), 0, 0, 100, 50, hot_only);
+  EXPECT_EQ(plain.selected_colour(), LIST_HOT);
+  EXPECT_EQ(plain.font(), default_font());
+  EXPECT_EQ(plain.header_colour(), make_argb(window->skin.theme_colour(), 70));
+  ReportListOptions size_only;
+  size_only.font_size = 20;
+  sized.report_list_create(window->hwnd(), 0, 60, 100, 50, size_only);
+  ASSERT_NE(sized.font(), nullptr);
+  EXPECT_NE(sized.font(), default_font());
+  EXPECT_EQ(font_family_name(sized.font()), font_family_name(default_font()));
+  EXPECT_GT(sized.row_height(), plain.row_height());
+}
+
+TEST_F(ReportRender, AStateWithoutApplyRedrawsWithoutMarking) {
+  make(task_columns(), 5);
+  EXPECT_EQ(list.report_list_set_row_state(2, ROW_SELECTED, false), 1);
+  EXPECT_EQ(list.report_list_is_row_selected(2), 0);
+  EXPECT_TRUE(list.report_list_dirty());
+  EXPECT_EQ(list.report_list_set_row_state(2, ROW_SELECTED, true), 1);
+  EXPECT_EQ(list.report_list_is_row_selected(2), 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -109,7 +110,8 @@ TEST_F(WindowUnitTest, WindowsAreMadeAsDeclared) {
     const LONG style = style_of(hwnd);
     EXPECT_TRUE(style & WS_POPUP);
     EXPECT_TRUE(style & WS_SYSMENU);
-    EXPECT_FALSE(style & (WS_CAPTION | WS_BORDER | WS_THICKFRAME | WS_MAXIMIZEBOX | WS_MINIMIZEBOX));
+    EXPECT_FALSE(style &
+                 (WS_CAPTION | WS_BORDER | WS_THICKFRAME | WS_MAXIMIZEBOX | WS_MINIMIZEBOX));
     EXPECT_EQ((style & WS_CLIPCHILDREN) != 0, c.clips_children);
     EXPECT_TRUE(extended_style_of(hwnd) & WS_EX_APPWINDOW);
     EXPECT_FALSE(extended_style_of(hwnd) & WS_EX_TOPMOST);
@@ -183,7 +185,35 @@ TEST_F(WindowUnitTest, DateBoxHoldsADateTime) {
             12);
 }
 
+TEST_F(WindowUnitTest, ComposingLeavesTheDateBoxAlone) {
+  const HWND hwnd = create_window_unit(WindowUnit::Date);
+  SkinWindow skin;
+  WindowAttachOptions look;
+  look.theme_colour = RGB(172, 168, 153);
+  skin.window_attach(hwnd, look);
+  pump_until([] { return false; }, 300);
+  skin.window_compose();
+  // The screen shows the composed picture beside the box, and the box's own
+  // pixels inside it.
+  HDC screen = GetDC(nullptr);
+  auto shown = [&](int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(hwnd, &p);
+    return GetPixel(screen, p.x, p.y);
+  };
+  auto composed = [&](int x, int y) {
+    const std::uint32_t argb = skin.record()->compose.pixel(x, y);
+    return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
+  };
+  EXPECT_EQ(shown(20, 70), composed(20, 70)) << "beside the box";
+  EXPECT_NE(shown(32 + 48, 40 + 12), composed(32 + 48, 40 + 12)) << "inside the box";
+  ReleaseDC(nullptr, screen);
+}
+
 namespace {
+
+// One entry, its pattern, and the two zeros that end the list (the last one the literal's own).
+constexpr char kExpectedFilter[] = "所有文件 ($_$)\0*.*\0";
 
 struct DialogCall {
   HWND owner = nullptr;
@@ -197,7 +227,7 @@ const char* g_dialog_answer = nullptr;  // null: cancelled
 BOOL WINAPI recording_dialog(LPOPENFILENAMEA ofn) {
   DialogCall call;
   call.owner = ofn->hwndOwner;
-  call.filter.assign(ofn->lpstrFilter, 22);
+  call.filter.assign(ofn->lpstrFilter, sizeof kExpectedFilter);
   call.flags = ofn->Flags;
   call.initial_file = ofn->lpstrFile;
   g_dialog_calls.push_back(call);
@@ -226,7 +256,7 @@ TEST_F(WindowUnitTest, OpenFileDialogKeepsThePathConfirmedLast) {
   ASSERT_EQ(g_dialog_calls.size(), 2u);
   EXPECT_EQ(g_dialog_calls[0].owner, hwnd);
   EXPECT_EQ(g_dialog_calls[0].flags, 0x1806u);
-  EXPECT_EQ(g_dialog_calls[0].filter, std::string("所有文件 ($_$)\0*.*\0\0", 22));
+  EXPECT_EQ(g_dialog_calls[0].filter, std::string(kExpectedFilter, sizeof kExpectedFilter));
   EXPECT_EQ(g_dialog_calls[1].initial_file, "C:\\Tools\\app.exe");
 
   // A new window starts with no file.

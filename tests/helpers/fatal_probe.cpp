@@ -2,8 +2,9 @@
 // array; "finish DIR" ends normally; "memory DIR" asks for more memory than
 // there is; "tick DIR" faults in the first tick of a 100 ms timer, each tick
 // leaving a marker "tick_N"; "twice DIR EVENT" faults a second time from
-// another thread once the first box is up and the test has set EVENT. Each way of running code at exit writes
-// its own marker file into DIR, so the test sees which of them ran.
+// another thread once the first box is up and the test has set EVENT. Each
+// way of running code at exit writes its own marker file into DIR, so the
+// test sees which of them ran.
 #include <windows.h>
 
 #include <cstdlib>

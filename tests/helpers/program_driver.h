@@ -44,6 +44,7 @@ void type_into(HWND hwnd, POINT edit, const std::string& text);
 // Places in the main window and the program window (client coordinates).
 inline constexpr POINT RUN_OPTION{412, 55};
 inline constexpr POINT CHOOSE_PROGRAM_BUTTON{460, 100};
+inline constexpr POINT CHOOSE_DATE_BUTTON{190, 100};
 inline constexpr POINT HOUR_EDIT{262, 100};
 inline constexpr POINT MINUTE_EDIT{312, 100};
 inline constexpr POINT SECOND_EDIT{367, 100};

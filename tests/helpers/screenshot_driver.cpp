@@ -1,7 +1,8 @@
 // Starts kestrune.exe and brings it into the state a picture of the docs
 // shows, then waits to be ended: "tasks" (a few run tasks in the list),
-// "program" (the same, with the program window open over it) or "error"
-// (the same, with the hour message over it). Only run tasks are added.
+// "program" or "date" (the same, with the program or date window open over
+// it) or "error" (the same, with the hour message over it). Only run tasks
+// are added.
 #include <windows.h>
 
 #include <string>
@@ -66,6 +67,9 @@ int main(int argc, char** argv) {
     const HWND chooser = open_program_window(program, main);
     if (!chooser) return 3;
     type_into(chooser, PROGRAM_PATH_EDIT, "C:\\Tools\\backup.exe");
+  } else if (mode == "date") {
+    click_at(main, CHOOSE_DATE_BUTTON);
+    if (!program.window("日期选择", 10000)) return 4;
   } else if (mode == "error") {
     type_into(main, HOUR_EDIT, "24");
     click_at(main, ADD_TASK_BUTTON);

@@ -64,8 +64,8 @@ struct IconCell {
   int cell_x;
 };
 constexpr IconCell ICON_CELLS[] = {
-    {MESSAGE_BOX_ICON_ERROR, 0},         {MESSAGE_BOX_ICON_WARNING, 40},
-    {MESSAGE_BOX_ICON_QUESTION, 80},     {MESSAGE_BOX_ICON_INFORMATION, 120},
+    {MESSAGE_BOX_ICON_ERROR, 0},     {MESSAGE_BOX_ICON_WARNING, 40},
+    {MESSAGE_BOX_ICON_QUESTION, 80}, {MESSAGE_BOX_ICON_INFORMATION, 120},
     {MESSAGE_BOX_ICON_SUCCESS, 160},
 };
 
@@ -127,8 +127,7 @@ void centre(HWND box, int width, int height) {
 
 // Grows the box to fit the text on one line (apart from its own line breaks)
 // and fits the text rectangle to it.
-void fit_text(MessageBoxObjects& box, const Text& text, RectF& text_rect, int& width,
-              int& height) {
+void fit_text(MessageBoxObjects& box, const Text& text, RectF& text_rect, int& width, int& height) {
   const int window_index = box.window.window_index();
   if (window_index == 0) return;
   const int across = width - static_cast<int>(text_rect.width);
@@ -237,9 +236,9 @@ int show_message_box(HWND owner, const Text& text, int buttons, const Text& titl
   int height = START_HEIGHT;
   const bool with_icon = icon != MESSAGE_BOX_ICON_NONE;
   const int across = with_icon ? MARGIN_ACROSS_WITH_ICON : MARGIN_ACROSS;
-  RectF text_rect = make_rectf(with_icon ? TEXT_LEFT_WITH_ICON : TEXT_LEFT, TEXT_TOP,
-                               static_cast<float>(width - across),
-                               static_cast<float>(height - MARGIN_DOWN));
+  RectF text_rect =
+      make_rectf(with_icon ? TEXT_LEFT_WITH_ICON : TEXT_LEFT, TEXT_TOP,
+                 static_cast<float>(width - across), static_cast<float>(height - MARGIN_DOWN));
 
   const HWND hwnd = CreateWindowExA(
       WS_EX_APPWINDOW | WS_EX_TOPMOST, TOOLKIT_WINDOW_CLASS, title.c_str(), WS_POPUPWINDOW,
@@ -310,8 +309,7 @@ void add_message_box_button_middle(HWND box, const Text& caption, int result, in
              height - BUTTON_BOTTOM);
 }
 
-void add_message_box_button_left(HWND box, const Text& caption, int result, int width,
-                                 int height) {
+void add_message_box_button_left(HWND box, const Text& caption, int result, int width, int height) {
   add_button(objects().left, box, caption, result, width - CREATED_LEFT, height - BUTTON_BOTTOM);
 }
 
@@ -326,8 +324,8 @@ void paint_message_box(HWND hwnd, GpGraphics* graphics, HDC, int width, int heig
                      make_argb(WHITE, 1));
   draw_line(graphics, make_argb(WHITE, 210), 6, h - 40, w - 6, h - 40);
 
-  const int icon = static_cast<int>(
-      reinterpret_cast<INT_PTR>(GetPropA(hwnd, MESSAGE_BOX_ICON_PROPERTY)));
+  const int icon =
+      static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(hwnd, MESSAGE_BOX_ICON_PROPERTY)));
   const int cell = message_box_icon_cell(icon);
   if (cell < 0) return;
   Image strip;

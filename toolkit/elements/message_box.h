@@ -46,8 +46,8 @@ using MessageBoxShowCallback = void (*)(HWND box, int width, int height);
 // The calls through which the box beeps and shows itself. Tests put
 // recording ones in place.
 struct MessageBoxSystem {
-  BOOL (*beep)(UINT type);            // MessageBeep
-  BOOL (*show)(HWND box, int how);    // ShowWindow
+  BOOL (*beep)(UINT type);          // MessageBeep
+  BOOL (*show)(HWND box, int how);  // ShowWindow
 };
 const MessageBoxSystem& system_message_box_calls();
 // Replaces the calls in force; null puts the system's back.
@@ -63,12 +63,10 @@ int show_message_box(HWND owner, const Text& text, int buttons = 0,
 // The buttons in their places in a box of that size: 70 x 24, 36 px above
 // the bottom, ending 13, 88 and 163 px left of the right edge. Each button's
 // tag holds its result code.
-void add_message_box_button_right(HWND box, const Text& caption, int result, int width,
-                                  int height);
+void add_message_box_button_right(HWND box, const Text& caption, int result, int width, int height);
 void add_message_box_button_middle(HWND box, const Text& caption, int result, int width,
                                    int height);
-void add_message_box_button_left(HWND box, const Text& caption, int result, int width,
-                                 int height);
+void add_message_box_button_left(HWND box, const Text& caption, int result, int width, int height);
 
 // The box's background: three white panels, a line above the buttons and the icon.
 void paint_message_box(HWND hwnd, GpGraphics* graphics, HDC dc, int width, int height);

@@ -10,8 +10,8 @@ namespace {
 constexpr float CLIP_CORNER = 3;
 constexpr float OUTER_CORNER = 7;
 constexpr float INNER_CORNER = 6;
-constexpr int CAPTION_TRIMMING = 3;       // ellipsis at a character
-constexpr int CAPTION_HOTKEY_PREFIX = 1;  // "&" underlines the next character
+constexpr int CAPTION_TRIMMING = 3;         // ellipsis at a character
+constexpr int CAPTION_HOTKEY_PREFIX = 1;    // "&" underlines the next character
 constexpr int CAPTION_FORMAT_FLAGS = 4096;  // no wrapping
 
 constexpr COLORREF WHITE = RGB(255, 255, 255);
@@ -46,11 +46,6 @@ bool is_mouse_message(UINT message) {
   return message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_LBUTTONUP;
 }
 
-HWND host_window(int window_index) {
-  const WindowRecord* record = window_record(window_index);
-  return record ? record->hwnd : nullptr;
-}
-
 }  // namespace
 
 ButtonFace push_button_face(PushButtonState state) {
@@ -59,13 +54,44 @@ ButtonFace push_button_face(PushButtonState state) {
   return FACE_TABLE[1].face;
 }
 
-GpFont* element_font_choose(const std::optional<Text>& face, const std::optional<float>& size,
-                            const std::optional<int>& style, GpOwner<GpFont>& owned) {
-  owned.reset();
-  if (!face && !size && !style) return default_font();
+// ---- ButtonElement -----------------------------------------------------------------------------
+
+void ButtonElement::choose_font(const std::optional<Text>& face, const std::optional<float>& size,
+                                const std::optional<int>& style) {
+  own_font_.reset();
+  font_ = default_font();
+  if (!face && !size && !style) return;
   const Text name = face ? *face : font_family_name(default_font());
-  owned.reset(create_font(name, size.value_or(DEFAULT_FONT_SIZE), style.value_or(0)));
-  return owned.get();
+  own_font_.reset(create_font(name, size.value_or(DEFAULT_FONT_SIZE), style.value_or(0)));
+  font_ = own_font_.get();
+}
+
+bool ButtonElement::on_font_or_fade_message(HWND hwnd, UINT message, WPARAM wparam,
+                                            int window_index, int position) {
+  if (message == WM_DESTROY) {
+    own_font_.reset();
+    font_ = default_font();
+    return true;
+  }
+  if (message == WM_TIMER) {
+    element_fade_tick(fade_alpha_, hwnd, wparam, window_index, position);
+    return true;
+  }
+  return false;
+}
+
+bool ButtonElement::mouse_message_filtered(UINT message, int window_index, int position,
+                                           RedrawMode mode) const {
+  if (!is_mouse_message(message)) return false;
+  if (disabled() != 0 && mode == RedrawMode::Standalone) return true;
+  if (message == last_message_) return true;
+  const SkinWindow* window = window_object(window_index);
+  return message == WM_MOUSEMOVE && window && window->captured_position() == position;
+}
+
+HWND ButtonElement::host_window() const {
+  const WindowRecord* record = window_record(element_window_index());
+  return record ? record->hwnd : nullptr;
 }
 
 bool register_access_key(HWND hwnd, int element_id, const Text& caption) {
@@ -123,20 +149,18 @@ void push_button_draw_face(GpGraphics* graphics, const RectF& bounds, PushButton
 int PushButton::push_button_create(HWND hwnd, const Text& caption, int x, int y, int width,
                                    int height, const PushButtonOptions& options) {
   if (element_id() != 0) return element_id();
-  font_ = element_font_choose(options.font_name, options.font_size, options.font_style,
-                              own_font_);
+  choose_font(options.font_name, options.font_size, options.font_style);
   text_colour_ = options.text_colour.value_or(PUSH_BUTTON_TEXT_COLOUR);
   text_effect_ = options.text_effect.value_or(TEXT_EFFECT_NONE);
   caption_ = caption;
-  last_message_ = 0;
-  fade_alpha_ = 0;
+  reset_state();
   const int visible = options.visible.value_or(1);
   element_create(hwnd,
-                 make_rectf(static_cast<float>(x), static_cast<float>(y),
-                            static_cast<float>(width), static_cast<float>(height)),
+                 make_rectf(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
+                            static_cast<float>(height)),
                  ELEMENT_PUSH_BUTTON, visible, 1);
   if (element_id() == 0) return 0;
-  register_access_key(host_window(element_window_index()), element_id(), caption_);
+  register_access_key(host_window(), element_id(), caption_);
   const SkinWindow* window = window_object(element_window_index());
   const int rounded = options.rounded.value_or(window ? window->frame_style() : FRAME_DEFAULT);
   rounded_ = rounded != 0 ? 1 : 0;
@@ -147,7 +171,7 @@ int PushButton::push_button_create(HWND hwnd, const Text& caption, int x, int y,
 Text PushButton::push_button_text(std::optional<Text> caption) {
   if (caption) {
     caption_ = std::move(*caption);
-    register_access_key(host_window(element_window_index()), element_id(), caption_);
+    register_access_key(host_window(), element_id(), caption_);
     element_redraw();
   }
   return caption_;
@@ -155,33 +179,14 @@ Text PushButton::push_button_text(std::optional<Text> caption) {
 
 LRESULT PushButton::on_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM, int window_index,
                                int position, RedrawMode mode) {
-  switch (message) {
-    case WM_DESTROY:
-      own_font_.reset();
-      font_ = default_font();
-      break;
-    case WM_TIMER:
-      element_fade_tick(fade_alpha_, hwnd, wparam, window_index, position);
-      break;
-    case WM_PAINT:
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-      paint(message, hwnd, window_index, position, mode);
-      break;
-    default:
-      break;
-  }
+  if (on_font_or_fade_message(hwnd, message, wparam, window_index, position)) return 0;
+  if (message == WM_PAINT || is_mouse_message(message))
+    paint(message, window_index, position, mode);
   return 0;
 }
 
-void PushButton::paint(UINT message, HWND, int window_index, int position, RedrawMode mode) {
-  if (is_mouse_message(message)) {
-    if (disabled() != 0 && mode == RedrawMode::Standalone) return;
-    if (message == last_message_) return;
-  }
-  const SkinWindow* window = window_object(window_index);
-  if (message == WM_MOUSEMOVE && window && window->captured_position() == position) return;
+void PushButton::paint(UINT message, int window_index, int position, RedrawMode mode) {
+  if (mouse_message_filtered(message, window_index, position, mode)) return;
   const ElementRecord* record = element_record(window_index, position);
   if (!record) return;
   const RectF bounds = record->bounds;

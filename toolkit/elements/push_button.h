@@ -41,12 +41,6 @@ struct PushButtonOptions {
   std::optional<int> visible;  // 1
 };
 
-// The font an element class uses: the default font when none of face, size
-// and style is given, else a font of its own (face default: the default
-// font's family, size 12, style 0), which `owned` then holds.
-GpFont* element_font_choose(const std::optional<Text>& face, const std::optional<float>& size,
-                            const std::optional<int>& style, GpOwner<GpFont>& owned);
-
 // Registers the access key that the first "&" of the caption marks (the byte
 // after it, as a signed byte; an "&" at the end gives 0, which removes the
 // key). A caption without "&" removes the element's key and gives false.
@@ -60,7 +54,42 @@ void push_button_draw_face(GpGraphics* graphics, const RectF& bounds, PushButton
                            const Text& caption, GpFont* font, ARGB text_colour, TextEffect effect,
                            bool rounded);
 
-class PushButton : public Element {
+// What push buttons and option buttons share: the font, the repeat filter of
+// their mouse messages and the fade-in after a redraw of their own.
+class ButtonElement : public Element {
+ public:
+  GpFont* font() const { return font_; }
+  int fade_alpha() const { return fade_alpha_; }
+
+ protected:
+  // The default font when none of face, size and style is given; else a
+  // font of its own (face default: the default font's family, size 12,
+  // style 0), freed on WM_DESTROY.
+  void choose_font(const std::optional<Text>& face, const std::optional<float>& size,
+                   const std::optional<int>& style);
+  // WM_DESTROY frees the button's own font and WM_TIMER steps the fade-in;
+  // false for any other message.
+  bool on_font_or_fade_message(HWND hwnd, UINT message, WPARAM wparam, int window_index,
+                               int position);
+  // True when a mouse message draws nothing: a disabled button's standalone
+  // one, the same message again, or a move while the button holds the capture.
+  bool mouse_message_filtered(UINT message, int window_index, int position, RedrawMode mode) const;
+  // The handle of the window the button is in; null before it is created.
+  HWND host_window() const;
+  void reset_state() {
+    last_message_ = 0;
+    fade_alpha_ = 0;
+  }
+
+  UINT last_message_ = 0;  // repeat filter
+  int fade_alpha_ = 0;
+  GpFont* font_ = nullptr;
+
+ private:
+  GpOwner<GpFont> own_font_;
+};
+
+class PushButton : public ButtonElement {
  public:
   // Registers the button (ElementType 2, focusable), its access key and,
   // when visible, draws it. Returns its element id (0 when hwnd has no
@@ -75,18 +104,12 @@ class PushButton : public Element {
                      int position, RedrawMode mode) override;
 
   bool rounded() const { return rounded_ != 0; }
-  GpFont* font() const { return font_; }
-  int fade_alpha() const { return fade_alpha_; }
 
  private:
-  void paint(UINT message, HWND hwnd, int window_index, int position, RedrawMode mode);
+  void paint(UINT message, int window_index, int position, RedrawMode mode);
 
-  UINT last_message_ = 0;  // repeat filter
   Text caption_;
-  GpFont* font_ = nullptr;
-  GpOwner<GpFont> own_font_;
   TextEffect text_effect_ = TEXT_EFFECT_NONE;
-  int fade_alpha_ = 0;
   ARGB text_colour_ = PUSH_BUTTON_TEXT_COLOUR;
   int rounded_ = 0;
 };

@@ -23,11 +23,6 @@ constexpr float CELL_UNCHECKED_HOT = 17;
 constexpr float CELL_CHECKED = 34;
 constexpr float CELL_CHECKED_HOT = 51;
 
-HWND host_window(int window_index) {
-  const WindowRecord* record = window_record(window_index);
-  return record ? record->hwnd : nullptr;
-}
-
 }  // namespace
 
 Image& radio_button_skin() {
@@ -36,9 +31,8 @@ Image& radio_button_skin() {
 }
 
 RectF radio_button_mark_rect(const RectF& bounds, TextAlignment alignment) {
-  const float y = alignment <= TEXT_ALIGN_FAR
-                      ? bounds.y + MARK_INSET
-                      : bounds.y + (bounds.height - RADIO_MARK_SIZE) / 2;
+  const float y = alignment <= TEXT_ALIGN_FAR ? bounds.y + MARK_INSET
+                                              : bounds.y + (bounds.height - RADIO_MARK_SIZE) / 2;
   return make_rectf(bounds.x + MARK_INSET, y, RADIO_MARK_SIZE, RADIO_MARK_SIZE);
 }
 
@@ -52,9 +46,9 @@ int RadioButton::radio_button_create(HWND hwnd, const Text& caption, int x, int 
                                      int height, const RadioButtonOptions& options) {
   if (element_id() != 0) return element_id();
   Image& skin = radio_button_skin();
-  if (!skin.image_get_handle()) skin.image_load_from_bytes(embedded_png(EmbeddedPng::RadioButtonSkin));
-  font_ = element_font_choose(options.font_name, options.font_size, options.font_style,
-                              own_font_);
+  if (!skin.image_get_handle())
+    skin.image_load_from_bytes(embedded_png(EmbeddedPng::RadioButtonSkin));
+  choose_font(options.font_name, options.font_size, options.font_style);
   checked_ = options.checked.value_or(0);
   group_ = options.group.value_or(reinterpret_cast<LONG_PTR>(hwnd));
   caption_ = caption;
@@ -63,15 +57,14 @@ int RadioButton::radio_button_create(HWND hwnd, const Text& caption, int x, int 
   text_alignment_ = options.text_alignment.value_or(TEXT_ALIGN_NEAR_MIDDLE);
   text_effect_ = options.text_effect.value_or(TEXT_EFFECT_NONE);
   border_ = options.border.value_or(BORDER_NONE);
-  last_message_ = 0;
-  fade_alpha_ = 0;
+  reset_state();
   const int visible = options.visible.value_or(1);
   element_create(hwnd,
-                 make_rectf(static_cast<float>(x), static_cast<float>(y),
-                            static_cast<float>(width), static_cast<float>(height)),
+                 make_rectf(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
+                            static_cast<float>(height)),
                  ELEMENT_RADIO_BUTTON, visible, 1);
   if (element_id() == 0) return 0;
-  register_access_key(host_window(element_window_index()), element_id(), caption_);
+  register_access_key(host_window(), element_id(), caption_);
   if (visible != 0) element_redraw();
   return element_id();
 }
@@ -79,7 +72,7 @@ int RadioButton::radio_button_create(HWND hwnd, const Text& caption, int x, int 
 Text RadioButton::radio_button_text(std::optional<Text> text) {
   if (text) {
     caption_ = std::move(*text);
-    register_access_key(host_window(element_window_index()), element_id(), caption_);
+    register_access_key(host_window(), element_id(), caption_);
     element_redraw();
   }
   return caption_;
@@ -100,14 +93,8 @@ void RadioButton::radio_button_set_text_colour(ARGB colour) {
 
 LRESULT RadioButton::on_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
                                 int window_index, int position, RedrawMode mode) {
+  if (on_font_or_fade_message(hwnd, message, wparam, window_index, position)) return 0;
   switch (message) {
-    case WM_DESTROY:
-      own_font_.reset();
-      font_ = default_font();
-      break;
-    case WM_TIMER:
-      element_fade_tick(fade_alpha_, hwnd, wparam, window_index, position);
-      break;
     case WM_PAINT:
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
@@ -158,13 +145,8 @@ void RadioButton::repaint_checked(HWND hwnd, int window_index) {
 }
 
 void RadioButton::paint(UINT message, int window_index, int position, RedrawMode mode) {
+  if (mouse_message_filtered(message, window_index, position, mode)) return;
   const bool mouse = message != WM_PAINT;
-  if (mouse) {
-    if (disabled() != 0 && mode == RedrawMode::Standalone) return;
-    if (message == last_message_) return;
-    const SkinWindow* window = window_object(window_index);
-    if (message == WM_MOUSEMOVE && window && window->captured_position() == position) return;
-  }
   const ElementRecord* record = element_record(window_index, position);
   if (!record) return;
   const RectF bounds = record->bounds;

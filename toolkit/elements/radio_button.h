@@ -15,19 +15,20 @@
 #include "toolkit/core/gdiplus.h"
 #include "toolkit/core/image.h"
 #include "toolkit/core/text_paint.h"
+#include "toolkit/elements/push_button.h"
 
 inline constexpr int RADIO_MARK_SIZE = 17;
 inline constexpr ARGB RADIO_BUTTON_TEXT_COLOUR = make_argb(RGB(0, 0, 0), 210);
 
 // The optional arguments of radio_button_create; an omitted one takes its default.
 struct RadioButtonOptions {
-  std::optional<int> checked;        // 0
-  std::optional<LONG_PTR> group;     // the window handle's value
-  std::optional<ARGB> text_colour;   // black at alpha 210
-  std::optional<ARGB> background;    // 0: none
-  std::optional<Text> font_name;     // with size or style: the default font's family
-  std::optional<float> font_size;    // 12
-  std::optional<int> font_style;     // 0
+  std::optional<int> checked;                   // 0
+  std::optional<LONG_PTR> group;                // the window handle's value
+  std::optional<ARGB> text_colour;              // black at alpha 210
+  std::optional<ARGB> background;               // 0: none
+  std::optional<Text> font_name;                // with size or style: the default font's family
+  std::optional<float> font_size;               // 12
+  std::optional<int> font_style;                // 0
   std::optional<TextAlignment> text_alignment;  // 3
   std::optional<TextEffect> text_effect;        // 0
   std::optional<BorderStyle> border;            // 0: none
@@ -44,7 +45,7 @@ RectF radio_button_mark_rect(const RectF& bounds, TextAlignment alignment);
 // The caption's rectangle: the bounds moved by (+20, +2), 22 px narrower and 4 px lower.
 RectF radio_button_caption_rect(const RectF& bounds);
 
-class RadioButton : public Element {
+class RadioButton : public ButtonElement {
  public:
   // Registers the option button (ElementType 11, focusable), its access key
   // and, when visible, draws it. Returns its element id (0 when hwnd has no
@@ -62,23 +63,18 @@ class RadioButton : public Element {
                      int position, RedrawMode mode) override;
 
   LONG_PTR group() const { return group_; }
-  GpFont* font() const { return font_; }
 
  private:
   void paint(UINT message, int window_index, int position, RedrawMode mode);
   void on_activate(HWND hwnd, int window_index, int position);
   void repaint_checked(HWND hwnd, int window_index);
 
-  UINT last_message_ = 0;  // repeat filter
   LONG_PTR group_ = 0;
   Text caption_;
-  GpFont* font_ = nullptr;
-  GpOwner<GpFont> own_font_;
   TextAlignment text_alignment_ = TEXT_ALIGN_NEAR_MIDDLE;
   ARGB text_colour_ = RADIO_BUTTON_TEXT_COLOUR;
   ARGB background_ = 0;
   TextEffect text_effect_ = TEXT_EFFECT_NONE;
   BorderStyle border_ = BORDER_NONE;
   int checked_ = 0;
-  int fade_alpha_ = 0;
 };

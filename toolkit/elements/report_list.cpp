@@ -160,41 +160,32 @@ void ReportList::report_list_delete_column(int column) {
   if (model_.delete_column(column)) request_redraw();
 }
 
-int ReportList::report_list_column_width(int column, std::optional<int> width) {
-  if (!model_.valid_column(column)) return 0;
-  if (width) {
-    model_.column(column).width = *width;
-    request_redraw();
+template <typename T>
+T ReportList::column_field(int column, std::optional<T> value, T ListColumn::*field, bool redraw) {
+  if (!model_.valid_column(column)) return T();
+  if (value) {
+    // A value stored without a redraw leaves the screen with the old one.
+    if (!redraw) settle();
+    model_.column(column).*field = std::move(*value);
+    if (redraw) request_redraw();
   }
-  return model_.column(column).width;
+  return model_.column(column).*field;
+}
+
+int ReportList::report_list_column_width(int column, std::optional<int> width) {
+  return column_field(column, width, &ListColumn::width, true);
 }
 
 Text ReportList::report_list_column_caption(int column, std::optional<Text> caption) {
-  if (!model_.valid_column(column)) return Text();
-  if (caption) {
-    model_.column(column).caption = *caption;
-    request_redraw();
-  }
-  return model_.column(column).caption;
+  return column_field(column, std::move(caption), &ListColumn::caption, true);
 }
 
 int ReportList::report_list_column_image(int column, std::optional<int> index) {
-  if (!model_.valid_column(column)) return 0;
-  if (index) {
-    model_.column(column).header_image = *index;
-    request_redraw();
-  }
-  return model_.column(column).header_image;
+  return column_field(column, index, &ListColumn::header_image, true);
 }
 
 int ReportList::report_list_column_image_flag(int column, std::optional<int> flag) {
-  if (!model_.valid_column(column)) return 0;
-  if (flag) {
-    // Stored without a redraw: what is on screen keeps the old layout.
-    settle();
-    model_.column(column).header_image_flag = *flag;
-  }
-  return model_.column(column).header_image_flag;
+  return column_field(column, flag, &ListColumn::header_image_flag, false);
 }
 
 // ---- Rows and cells ------------------------------------------------------------------------------

@@ -211,7 +211,10 @@ class ReportList : public Element {
   ARGB hot_colour() const { return hot_colour_; }
 
  private:
-  // A change that today's callers expect to see drawn.
+  // The getter and setter of one column field; 0 or empty for an invalid column.
+  template <typename T>
+  T column_field(int column, std::optional<T> value, T ListColumn::*field, bool redraw);
+  // A change that callers expect to see drawn.
   void request_redraw();
   // Before anything reads what rendering computes: a pending change is drawn.
   void settle();
