@@ -23,12 +23,3 @@ Text clock_text(DateTime value) {
 }
 
 DateTime task_time_value(const Text& text) { return to_datetime(text).value_or(DATETIME_MAX); }
-
-DateTime TaskRecord::target_value() const {
-  if (!read_target.read || read_target.text != target_time.str()) {
-    read_target.text = target_time.str();
-    read_target.value = task_time_value(target_time);
-    read_target.read = true;
-  }
-  return read_target.value;
-}

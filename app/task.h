@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "host/datetime.h"
 #include "host/text.h"
@@ -13,26 +12,12 @@ inline constexpr TaskKind TASK_LOG_OFF = 2;
 inline constexpr TaskKind TASK_RESTART = 3;
 inline constexpr TaskKind TASK_RUN_PROGRAM = 4;
 
-// The date-time last read from a task time text, with the text it was read
-// from; no part of a record's value.
-struct ReadTaskTime {
-  std::string text;
-  bool read = false;
-  DateTime value = 0;
-  friend bool operator==(const ReadTaskTime&, const ReadTaskTime&) { return true; }
-};
-
 struct TaskRecord {
   Text target_time;        // a task time text: when the task is due
   Text registration_time;  // a task time text: when it was added
   TaskKind kind = 0;
   Text program_path;  // the program file of a run task, else empty
   Text remark;
-  mutable ReadTaskTime read_target;
-
-  // The date-time of the target time text (task_time_value), read again only
-  // when the text has changed since the last reading.
-  DateTime target_value() const;
   friend bool operator==(const TaskRecord&, const TaskRecord&) = default;
 };
 

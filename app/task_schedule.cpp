@@ -31,10 +31,9 @@ void TaskSchedule::record_task(const TaskInputs& in) {
 }
 
 void TaskSchedule::insert_task_sorted(const TaskRecord& record) {
-  // Each target text is read into a date-time once, when its task comes in.
-  const DateTime target = record.target_value();
+  const DateTime target = task_time_value(record.target_time);
   for (int i = 1; i <= tasks_.size(); ++i) {
-    if (target <= tasks_[i].target_value()) {
+    if (target <= task_time_value(tasks_[i].target_time)) {
       tasks_.insert(i, record);
       return;
     }
@@ -57,7 +56,7 @@ void TaskSchedule::on_clock_tick_at(DateTime current) {
   view_.show_clock_text(clock_text(current));
   int i = 1;
   while (i <= tasks_.size()) {
-    if (tasks_[i].target_value() <= due_by) {
+    if (task_time_value(tasks_[i].target_time) <= due_by) {
       const TaskRecord due = tasks_[i];  // firing may call out; keep our own copy
       fire_task(due);
       remove_task(i);

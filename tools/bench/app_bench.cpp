@@ -191,9 +191,15 @@ int main() {
 
   // ---- One tick with 10,000 waiting tasks against the tick with none -----------------------
   const double tick_many = bench_median_ms(TICK_RUNS, tick);
+  // What reading every target text on every tick would add: the scan reads each once.
+  volatile DateTime sink = 0;
+  const double read_all = bench_median_ms(ADD_RUNS, [&] {
+    for (const TaskRecord& task : g.schedule.tasks()) sink = sink + task_time_value(task.target_time);
+  });
   bench_print("tick_10000", tick_many / tick_pair.first_ms, "x", "<= 2",
-              format("[tick with 10000 tasks %.3f ms, with none %.3f ms]", tick_many,
-                     tick_pair.first_ms));
+              format("[tick with 10000 tasks %.3f ms, with none %.3f ms", tick_many,
+                     tick_pair.first_ms) +
+                  format("; reading the 10000 target texts takes %.3f ms]", read_all, 0));
   bench_print("add_10000", add_many / add_few, "x", "<= 10",
               format("[add with 10000 tasks %.3f ms, with 10 %.3f ms]",
                      add_many, add_few));
