@@ -29,6 +29,7 @@ namespace {
 constexpr int kDefaultTicks = 500;
 constexpr unsigned kDefaultSeed = 20261222;
 constexpr int kSampleEvery = 50;
+constexpr int kProgressEvery = 10000;
 // Private bytes may settle a little after the warm-up (heap pages), no more.
 constexpr double kPrivateGrowthLimit = 1024.0 * 1024.0;
 
@@ -372,6 +373,8 @@ TEST_F(Soak, SeededRunLosesNothingAndLeaksNothing) {
     if (step % 10 == 0 || step == ticks) {
       ASSERT_NO_FATAL_FAILURE(check_list());
     }
+    if (step % kProgressEvery == 0)
+      std::printf("soak: %d ticks, %d tasks waiting\n", step, static_cast<int>(model_.size()));
     if (step % kSampleEvery != 0) continue;
     last = process_objects();
     if (step <= warm_up) {
