@@ -373,8 +373,10 @@ TEST_F(Soak, SeededRunLosesNothingAndLeaksNothing) {
     if (step % 10 == 0 || step == ticks) {
       ASSERT_NO_FATAL_FAILURE(check_list());
     }
-    if (step % kProgressEvery == 0)
+    if (step % kProgressEvery == 0) {
       std::printf("soak: %d ticks, %d tasks waiting\n", step, static_cast<int>(model_.size()));
+      std::fflush(stdout);
+    }
     if (step % kSampleEvery != 0) continue;
     last = process_objects();
     if (step <= warm_up) {
