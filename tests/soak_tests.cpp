@@ -319,6 +319,7 @@ class Soak : public ::testing::Test {
     g().schedule.on_clock_tick_at(clock_);
     ASSERT_EQ(g_requests, expected) << "tick at " << time_text(split_datetime(clock_));
     ASSERT_EQ(g().clock_label.label_text().str(), expected_clock(clock_));
+    ASSERT_EQ(g().task_list.report_list_row_count(), static_cast<int>(model_.size()));
   }
 
   // The tasks and the list, row by row, against the model.
