@@ -202,8 +202,9 @@ class Soak : public ::testing::Test {
   void add() {
     const TaskKind kind = pick(TASK_SHUT_DOWN, TASK_RUN_PROGRAM);
     choose_kind(kind);
-    // Targets from two minutes back to ten ahead, often on a second already taken.
-    DateTime target = clock_ + pick(-120, 600) / 86400.0;
+    // Targets from two minutes back to half an hour ahead, often on a second already
+    // taken: enough waiting tasks that the list scrolls.
+    DateTime target = clock_ + pick(-120, 1800) / 86400.0;
     if (!model_.empty() && chance(0.3)) target = model_[pick(0, int(model_.size()) - 1)].target;
     const DateParts p = split_datetime(target);
     target = *make_datetime(p);
