@@ -24,6 +24,21 @@ using Gdiplus::GpStatus;
 using Gdiplus::GpStringFormat;
 using namespace Gdiplus::DllExports;  // the Gdip* functions
 
+// How many GDI+ objects the toolkit's owners hold now (GpOwner, Image, the
+// window buffers' graphics, a label's own font). Each owner counts an object
+// when it takes it and uncounts it when it deletes or hands it on, so a leak
+// shows as a count that keeps growing.
+inline int& gdiplus_owned_count() {
+  static int count = 0;
+  return count;
+}
+inline void gdiplus_owned_add(const void* object) {
+  if (object) ++gdiplus_owned_count();
+}
+inline void gdiplus_owned_drop(const void* object) {
+  if (object) --gdiplus_owned_count();
+}
+
 inline void gp_delete(GpGraphics* p) { GdipDeleteGraphics(p); }
 inline void gp_delete(GpPen* p) { GdipDeletePen(p); }
 inline void gp_delete(GpBrush* p) { GdipDeleteBrush(p); }
@@ -44,10 +59,13 @@ template <typename T>
 class GpOwner {
  public:
   GpOwner() = default;
-  explicit GpOwner(T* p) : p_(p) {}
+  explicit GpOwner(T* p) : p_(p) { gdiplus_owned_add(p_); }
   GpOwner(GpOwner&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
   GpOwner& operator=(GpOwner&& o) noexcept {
-    if (this != &o) reset(std::exchange(o.p_, nullptr));
+    if (this != &o) {
+      reset();
+      p_ = std::exchange(o.p_, nullptr);  // counted already
+    }
     return *this;
   }
   GpOwner(const GpOwner&) = delete;
@@ -56,15 +74,35 @@ class GpOwner {
 
   T* get() const { return p_; }
   explicit operator bool() const { return p_ != nullptr; }
+  // Where a Gdip* call writes the object it creates; counts it once the call's
+  // full expression has ended.
+  class Slot {
+   public:
+    explicit Slot(GpOwner& owner) : owner_(owner) {}
+    Slot(const Slot&) = delete;
+    Slot& operator=(const Slot&) = delete;
+    ~Slot() { gdiplus_owned_add(owner_.p_); }
+    operator T**() const { return &owner_.p_; }  // NOLINT: handed straight to the call
+
+   private:
+    GpOwner& owner_;
+  };
   // For Gdip* calls that create an object: deletes the old one first.
-  T** out() {
+  Slot out() {
     reset();
-    return &p_;
+    return Slot(*this);
   }
-  T* release() { return std::exchange(p_, nullptr); }
+  T* release() {
+    gdiplus_owned_drop(p_);
+    return std::exchange(p_, nullptr);
+  }
   void reset(T* p = nullptr) {
-    if (p_) gp_delete(p_);
+    if (p_) {
+      gdiplus_owned_drop(p_);
+      gp_delete(p_);
+    }
     p_ = p;
+    gdiplus_owned_add(p_);
   }
 
  private:

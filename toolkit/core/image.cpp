@@ -87,7 +87,10 @@ GpBitmap* bitmap_from_hicon(HICON icon) {
 }  // namespace
 
 void Image::image_release() {
-  if (image_) GdipDisposeImage(std::exchange(image_, nullptr));
+  if (image_) {
+    gdiplus_owned_drop(image_);
+    GdipDisposeImage(std::exchange(image_, nullptr));
+  }
   if (stream_) std::exchange(stream_, nullptr)->Release();
   if (encoded_) GlobalFree(std::exchange(encoded_, nullptr));
 }
@@ -101,8 +104,10 @@ GpImage* Image::image_load_from_bytes(const ByteSet& bytes) {
     if (void* target = GlobalLock(encoded_)) {
       std::memcpy(target, bytes.data(), bytes.size());
       GlobalUnlock(encoded_);
+      GpImage* loaded = nullptr;
       if (CreateStreamOnHGlobal(encoded_, FALSE, &stream_) == S_OK &&
-          GdipLoadImageFromStream(stream_, &image_) == Gdiplus::Ok) {
+          GdipLoadImageFromStream(stream_, &loaded) == Gdiplus::Ok && loaded) {
+        adopt(loaded);
         return image_;
       }
     }
@@ -114,7 +119,8 @@ GpImage* Image::image_load_from_bytes(const ByteSet& bytes) {
 GpImage* Image::image_load_from_file(const Text& path) {
   image_release();
   const ByteSet wide = text_to_wide(path);
-  if (GdipLoadImageFromFile(wide_chars(wide), &image_) != Gdiplus::Ok) image_ = nullptr;
+  GpImage* loaded = nullptr;
+  if (GdipLoadImageFromFile(wide_chars(wide), &loaded) == Gdiplus::Ok) adopt(loaded);
   return image_;
 }
 
@@ -124,27 +130,32 @@ bool Image::image_create_blank(int width, int height, int stride, Gdiplus::Pixel
   GpBitmap* bitmap = nullptr;
   if (GdipCreateBitmapFromScan0(width, height, stride, format, pixels, &bitmap) != Gdiplus::Ok)
     return false;
-  image_ = bitmap;
+  adopt(bitmap);
   return true;
 }
 
 GpImage* Image::image_from_icon(HICON icon) {
   image_release();
-  image_ = bitmap_from_icon_with_alpha(icon);
+  adopt(bitmap_from_icon_with_alpha(icon));
   return image_;
 }
 
 GpImage* Image::image_from_hbitmap(HBITMAP bitmap) {
   image_release();
   GpBitmap* result = nullptr;
-  if (GdipCreateBitmapFromHBITMAP(bitmap, nullptr, &result) == Gdiplus::Ok) image_ = result;
+  if (GdipCreateBitmapFromHBITMAP(bitmap, nullptr, &result) == Gdiplus::Ok) adopt(result);
   return image_;
 }
 
 void Image::image_set_handle(GpImage* image) {
   if (image == image_) return;
   image_release();
+  adopt(image);
+}
+
+void Image::adopt(GpImage* image) {
   image_ = image;
+  gdiplus_owned_add(image_);
 }
 
 int Image::image_width() const {

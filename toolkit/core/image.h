@@ -62,6 +62,9 @@ class Image {
   Gdiplus::GpStatus image_rotate_flip(Gdiplus::RotateFlipType type);
 
  private:
+  // Holds the image and counts it among the owned GDI+ objects.
+  void adopt(GpImage* image);
+
   GpImage* image_ = nullptr;
   IStream* stream_ = nullptr;
   HGLOBAL encoded_ = nullptr;

@@ -36,6 +36,7 @@ WindowBuffer& WindowBuffer::operator=(WindowBuffer&& other) noexcept {
 }
 
 void WindowBuffer::release() {
+  gdiplus_owned_drop(graphics);
   if (graphics) GdipDeleteGraphics(graphics);
   if (dc && replaced) SelectObject(dc, replaced);
   if (dib) DeleteObject(dib);
@@ -56,6 +57,7 @@ std::uint32_t WindowBuffer::pixel(int x, int y) const {
 }
 
 void back_buffer_create(int width, int height, WindowBuffer& buffer) {
+  gdiplus_owned_drop(buffer.graphics);
   if (buffer.graphics) GdipDeleteGraphics(buffer.graphics);
   buffer.graphics = nullptr;
   if (buffer.dc && buffer.replaced) SelectObject(buffer.dc, buffer.replaced);
@@ -80,6 +82,7 @@ void back_buffer_create(int width, int height, WindowBuffer& buffer) {
     buffer.graphics = nullptr;
     return;
   }
+  gdiplus_owned_add(buffer.graphics);
   GdipSetSmoothingMode(buffer.graphics, Gdiplus::SmoothingModeAntiAlias);
   GdipSetTextRenderingHint(buffer.graphics, Gdiplus::TextRenderingHintAntiAliasGridFit);
 }

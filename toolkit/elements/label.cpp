@@ -28,6 +28,7 @@ Label::~Label() { release_font(); }
 GpFont* Label::font() const { return own_font_ ? own_font_ : default_font(); }
 
 void Label::release_font() {
+  gdiplus_owned_drop(own_font_);
   if (own_font_) font_release(std::exchange(own_font_, nullptr));
 }
 
@@ -50,6 +51,7 @@ int Label::label_create(HWND hwnd, const Text& text, int x, int y, int width, in
   if (options.font_name || options.size || options.style) {
     own_font_ = create_font(options.font_name.value_or(font_family_name(default_font())),
                             options.size.value_or(DEFAULT_FONT_SIZE), options.style.value_or(0));
+    gdiplus_owned_add(own_font_);
   }
 
   element_create(hwnd,

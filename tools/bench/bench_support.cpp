@@ -8,13 +8,6 @@
 
 #include "toolkit/core/startup.h"
 
-double bench_now() {
-  LARGE_INTEGER frequency, counter;
-  QueryPerformanceFrequency(&frequency);
-  QueryPerformanceCounter(&counter);
-  return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
 double bench_median_ms(int runs, const std::function<void()>& work) {
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
@@ -24,6 +17,22 @@ double bench_median_ms(int runs, const std::function<void()>& work) {
   }
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
+}
+
+BenchPair bench_paired_median_ms(int runs, const std::function<void()>& first,
+                                 const std::function<void()>& second) {
+  std::vector<double> a, b;
+  for (int i = 0; i < runs; ++i) {
+    double start = bench_now();
+    first();
+    a.push_back((bench_now() - start) * 1000.0);
+    start = bench_now();
+    second();
+    b.push_back((bench_now() - start) * 1000.0);
+  }
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  return {a[a.size() / 2], b[b.size() / 2]};
 }
 
 void bench_print(const std::string& name, double value, const std::string& unit,

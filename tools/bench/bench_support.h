@@ -9,11 +9,18 @@
 #include <string>
 
 #include "toolkit/core/skin_window.h"
+#include "tools/bench/bench_process.h"
 
-// Seconds on the performance counter.
-double bench_now();
 // The median time in milliseconds of `runs` calls of `work`.
 double bench_median_ms(int runs, const std::function<void()>& work);
+// The medians of two works run by turns, `runs` times each: the two sides
+// of a ratio measured side by side.
+struct BenchPair {
+  double first_ms;
+  double second_ms;
+};
+BenchPair bench_paired_median_ms(int runs, const std::function<void()>& first,
+                                 const std::function<void()>& second);
 // One figure: "BENCH <name> <value> <unit> (goal <goal>)" and what the
 // reader needs beside it. `goal` is a comparison and a number, as "<= 10".
 void bench_print(const std::string& name, double value, const std::string& unit,
