@@ -11,15 +11,10 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="${KESTRUNE_BUILD_DIR:-$root/build}"
 
-"$root/tools/setup.sh"
 . "$root/tools/build.sh"
+kestrune_setup "$root" "${BASH_SOURCE[0]}" "$@"
 kestrune_build "$root" "$build"
-
-. "$root/tools/wine_env.sh"
-trap wine_env_stop EXIT
-wine_env_start_xvfb
-wine_env_prefix "$build/wineprefix"
-wine_env_start_server
+kestrune_wine "$root" "$build"
 
 benches=()
 if [ $# -gt 0 ]; then

@@ -20,11 +20,8 @@ fi
 output=$(realpath -m "$1")
 shift
 
-. "$root/tools/wine_env.sh"
-trap wine_env_stop EXIT
-wine_env_start_xvfb
-wine_env_prefix "$build/wineprefix"
-wine_env_start_server
+. "$root/tools/build.sh"
+kestrune_wine "$root" "$build"
 
 log=$(mktemp)
 wine_env_spawn "$log" "$@"

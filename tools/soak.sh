@@ -9,15 +9,10 @@ build="${KESTRUNE_BUILD_DIR:-$root/build}"
 ticks="${1:-100000}"
 seed="${2:-20261222}"
 
-"$root/tools/setup.sh"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j8 --target soak_tests launch_probe
-
-. "$root/tools/wine_env.sh"
-trap wine_env_stop EXIT
-wine_env_start_xvfb
-wine_env_prefix "$build/wineprefix"
-wine_env_start_server
+. "$root/tools/build.sh"
+kestrune_setup "$root" "${BASH_SOURCE[0]}" "$@"
+kestrune_build "$root" "$build" soak_tests launch_probe
+kestrune_wine "$root" "$build"
 
 start=$(date +%s%N)
 KESTRUNE_SOAK_SEED="$seed" KESTRUNE_SOAK_TICKS="$ticks" \

@@ -5,20 +5,10 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="${KESTRUNE_BUILD_DIR:-$root/build}"
 
-if [ -z "${KESTRUNE_SETUP_DONE:-}" ]; then
-  "$root/tools/setup.sh"
-  # A process reads the locale archive once: a shell that started before setup
-  # generated zh_CN.UTF-8 cannot switch to it. Go on in a new one.
-  KESTRUNE_SETUP_DONE=1 exec bash "${BASH_SOURCE[0]}" "$@"
-fi
 . "$root/tools/build.sh"
+kestrune_setup "$root" "${BASH_SOURCE[0]}" "$@"
 kestrune_build "$root" "$build"
-
-. "$root/tools/wine_env.sh"
-trap wine_env_stop EXIT
-wine_env_start_xvfb
-wine_env_prefix "$build/wineprefix"
-wine_env_start_server
+kestrune_wine "$root" "$build"
 # One process on the desktop from first to last (see tests/helpers/desktop_keeper.cpp).
 wine_env_spawn /dev/null "$build/tests/desktop_keeper.exe"
 
