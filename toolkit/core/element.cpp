@@ -473,6 +473,18 @@ int element_timer_owner(int window_index, UINT_PTR timer_id) {
   return it == window->armed_timers.end() ? 0 : it->second;
 }
 
+bool element_timer_armed(int window_index, int element_id) {
+  const WindowRecord* window = window_record(window_index);
+  if (!window) return false;
+  for (const auto& armed : window->armed_timers)
+    if (armed.second == element_id) return true;
+  return false;
+}
+
+void element_timers_stop(int window_index, int element_id) {
+  if (WindowRecord* window = window_record(window_index)) kill_element_timers(*window, element_id);
+}
+
 void element_timer_route(int window_index, UINT_PTR timer_id, LPARAM lparam) {
   WindowRecord* window = window_record(window_index);
   if (!window || window->owner->busy()) return;

@@ -211,6 +211,10 @@ UINT_PTR element_timer_start(int window_index, int position,
 void element_timer_stop(HWND hwnd, UINT_PTR timer_id);
 // Id of the element that armed the timer, 0 when none did.
 int element_timer_owner(int window_index, UINT_PTR timer_id);
+// Whether the element with that id has a timer armed, whatever its position now.
+bool element_timer_armed(int window_index, int element_id);
+// Kills every timer the element with that id armed, whatever its position now.
+void element_timers_stop(int window_index, int element_id);
 // Routes a WM_TIMER of an element timer: to the element that armed the id,
 // as WM_TIMER in standalone mode, unless the window is busy (then dropped).
 // An id no element armed that reads as an element timer id (non-zero high

@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "toolkit/core/element_redraw.h"
+#include "toolkit/core/image.h"
 #include "toolkit/core/skin_window.h"
 #include "toolkit/core/startup.h"
+#include "toolkit/core/text_format.h"
 #include "toolkit/core/window_mouse.h"
 
 namespace {
@@ -19,7 +21,6 @@ constexpr int BAR_THICKNESS = 14;       // both bars; the other bar's room in th
 constexpr int HORIZONTAL_BAR_INSET = 15;
 constexpr int VERTICAL_BAR_ROOM = 14;   // the horizontal bar leaves the vertical bar's width
 constexpr int TEXT_TRIMMING_ELLIPSIS = 3;
-constexpr int TEXT_NO_WRAP = 4096;
 constexpr int HEADER_GRADIENT_END_ALPHA = 10;
 constexpr int HOT_GRADIENT_END_ALPHA = 30;
 // A pending change is drawn this long after the message that made it, at the
@@ -34,11 +35,10 @@ constexpr int HEADER_ALPHA = 70;
 
 int trunc_int(double value) { return static_cast<int>(std::trunc(value)); }
 
+// The part of the content bitmap from (source_x, source_y), unscaled.
 void draw_bitmap(GpGraphics* graphics, GpBitmap* bitmap, const RectF& dest, float source_x,
                  float source_y) {
-  GdipDrawImageRectRect(graphics, bitmap, dest.x, dest.y, dest.width, dest.height, source_x,
-                        source_y, dest.width, dest.height, Gdiplus::UnitPixel, nullptr, nullptr,
-                        nullptr);
+  draw_image_in_rect(graphics, bitmap, dest, RectF{source_x, source_y, dest.width, dest.height});
 }
 
 bool key_held(int key) { return (GetKeyState(key) & 0x8000) != 0; }
@@ -262,7 +262,7 @@ int ReportList::report_list_find_row_by_text(const Text& text, int start, int ex
 int ReportList::report_list_ensure_visible(int row) {
   if (!model_.valid_row(row)) return 0;
   settle();
-  if ((row < first_visible_ || row > last_visible_) && bar_is_element(vertical_bar_)) {
+  if ((row < first_visible_ || row > last_visible_) && vertical_bar_.element_is_created()) {
     const int p = trunc_int(static_cast<double>(row) * row_height_);
     report_list_on_vscroll(this, p);
     vertical_bar_.scroll_bar_position(p);
@@ -358,8 +358,7 @@ void ReportList::request_redraw() {
   const int position = find_element_position(window_index, element_id());
   const ElementRecord* record = element_record(window_index, position);
   if (!record || (record->visible & 1) == 0) return;
-  const UINT_PTR timer = element_timer_id(window_index, position);
-  if (element_timer_owner(window_index, timer) != element_id())
+  if (!element_timer_armed(window_index, element_id()))
     element_timer_start(window_index, position, UPDATE_DELAY_MS);
 }
 
@@ -370,12 +369,7 @@ void ReportList::report_list_update() {
 }
 
 void ReportList::cancel_update_timer() {
-  const int window_index = element_window_index();
-  const int position = find_element_position(window_index, element_id());
-  const WindowRecord* window = window_record(window_index);
-  if (position == 0 || !window) return;
-  const UINT_PTR timer = element_timer_id(window_index, position);
-  if (element_timer_owner(window_index, timer) == element_id()) element_timer_stop(window->hwnd, timer);
+  element_timers_stop(element_window_index(), element_id());
 }
 
 // ---- Scroll callbacks -------------------------------------------------------------------------------------
@@ -385,7 +379,7 @@ int ReportList::report_list_on_hscroll(Element* owner, int position) {
   if (!list) return 0;
   list->settle();
   const double width = list->content_rect_.width;
-  const int other_bar = list->bar_is_element(list->vertical_bar_) ? BAR_THICKNESS : 0;
+  const int other_bar = list->vertical_bar_.element_is_created() ? BAR_THICKNESS : 0;
   list->model_.horizontal_offset =
       width > EPSILON
           ? std::max(0, trunc_int(position / width * (width - list->view_.width + other_bar)))
@@ -401,7 +395,7 @@ int ReportList::report_list_on_vscroll(Element* owner, int position) {
   if (!list) return 0;
   list->settle();
   const double height = list->content_height_;
-  const int other_bar = list->bar_is_element(list->horizontal_bar_) ? BAR_THICKNESS : 0;
+  const int other_bar = list->horizontal_bar_.element_is_created() ? BAR_THICKNESS : 0;
   list->model_.vertical_offset =
       height > EPSILON
           ? std::max(0, trunc_int(position / height * (height - list->view_.height + other_bar)))
@@ -565,7 +559,7 @@ void ReportList::draw_captions(GpGraphics* graphics, float header) {
                         trunc_int(image.y));
       }
       text_paint(text, graphics, column.caption, font_, text_colour_, column.alignment,
-                 TEXT_TRIMMING_ELLIPSIS, 0, TEXT_NO_WRAP, text_effect_);
+                 TEXT_TRIMMING_ELLIPSIS, 0, FORMAT_FLAG_NO_WRAP, text_effect_);
       draw_line(graphics, grid_colour_, cell.x + cell.width, cell.y + 1, cell.x + cell.width,
                 cell.y + cell.height - 3);
     }
@@ -608,7 +602,7 @@ void ReportList::draw_rows(GpGraphics* graphics, float slot, float rows_y, float
       if (!row.cells[c].empty()) {
         graphics_set_clip_rect(graphics, text);
         text_paint(text, graphics, row.cells[c], font_, colour, column.alignment,
-                   TEXT_TRIMMING_ELLIPSIS, 0, TEXT_NO_WRAP, text_effect_);
+                   TEXT_TRIMMING_ELLIPSIS, 0, FORMAT_FLAG_NO_WRAP, text_effect_);
         graphics_reset_clip(graphics);
       }
       x += static_cast<float>(column.width + 1);
@@ -640,12 +634,12 @@ void ReportList::update_bar(ScrollBar& bar, bool needed, const RectF& bounds, in
                             ScrollChangeHandler handler, int content_length, int window_index,
                             int position) {
   if (!needed) {
-    if (bar_is_element(bar)) bar.element_destroy();
+    if (bar.element_is_created()) bar.element_destroy();
     return;
   }
   const WindowRecord* window = window_record(window_index);
   if (!window) return;
-  if (!bar_is_element(bar)) {
+  if (!bar.element_is_created()) {
     bar.scroll_bar_create(window->hwnd, trunc_int(bounds.x), trunc_int(bounds.y),
                           trunc_int(bounds.width), trunc_int(bounds.height), orientation, 0, 0,
                           false);
@@ -664,8 +658,8 @@ void ReportList::update_bar(ScrollBar& bar, bool needed, const RectF& bounds, in
 }
 
 void ReportList::release_bars() {
-  if (bar_is_element(horizontal_bar_)) horizontal_bar_.element_destroy();
-  if (bar_is_element(vertical_bar_)) vertical_bar_.element_destroy();
+  if (horizontal_bar_.element_is_created()) horizontal_bar_.element_destroy();
+  if (vertical_bar_.element_is_created()) vertical_bar_.element_destroy();
 }
 
 // ---- One row ----------------------------------------------------------------------------------------------------
@@ -775,7 +769,7 @@ LRESULT ReportList::on_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
       break;
     }
     case WM_MOUSEWHEEL:
-      if (bar_is_element(vertical_bar_))
+      if (vertical_bar_.element_is_created())
         element_send_message(window_index,
                              find_element_position(window_index, vertical_bar_.element_id()), hwnd,
                              message, wparam, lparam, RedrawMode::Chained);
@@ -784,8 +778,8 @@ LRESULT ReportList::on_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
     case ELEMENT_SHOWN_MESSAGE: {
       const int visible = message == ELEMENT_SHOWN_MESSAGE ? 1 : 0;
       if (visible == 0) cancel_update_timer();
-      if (bar_is_element(horizontal_bar_)) horizontal_bar_.element_visible(visible);
-      if (bar_is_element(vertical_bar_)) vertical_bar_.element_visible(visible);
+      if (horizontal_bar_.element_is_created()) horizontal_bar_.element_visible(visible);
+      if (vertical_bar_.element_is_created()) vertical_bar_.element_visible(visible);
       break;
     }
     default:
@@ -815,7 +809,7 @@ POINT ReportList::click_point(int window_index) const {
   // A key: where the pointer was when the key message was sent.
   const DWORD at = GetMessagePos();
   const WindowRecord* window = window_record(window_index);
-  POINT point{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+  POINT point{loword_signed(static_cast<LPARAM>(at)), hiword_signed(static_cast<LPARAM>(at))};
   if (window) {
     point.x -= window->screen_rect.left;
     point.y -= window->screen_rect.top;

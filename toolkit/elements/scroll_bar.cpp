@@ -263,7 +263,7 @@ LRESULT ScrollBar::on_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
     case ELEMENT_HIDDEN_MESSAGE:
       // Hidden, the bar gets neither ticks nor the release: an arrow press ends here.
       if (pressed_ == ScrollBarPart::FirstArrow || pressed_ == ScrollBarPart::SecondArrow)
-        drop_press(hwnd, window_index, position);
+        drop_press(window_index);
       break;
     default:  // keys, activation and Ctrl+Tab do nothing of their own
       break;
@@ -304,16 +304,12 @@ bool ScrollBar::holds_capture(int window_index, int position) const {
   return window && window->captured_position() == position;
 }
 
-ScrollBarPart ScrollBar::drop_press(HWND hwnd, int window_index, int position) {
+ScrollBarPart ScrollBar::drop_press(int window_index) {
   const ScrollBarPart was = pressed_;
   pressed_ = ScrollBarPart::None;
   if (was != ScrollBarPart::FirstArrow && was != ScrollBarPart::SecondArrow) return was;
   // The repeat runs on the bar's own timer, whatever its id is by now.
-  UINT_PTR armed = element_timer_id(window_index, position);
-  if (const WindowRecord* window = window_record(window_index))
-    for (const auto& [timer_id, element_id] : window->armed_timers)
-      if (element_id == this->element_id()) armed = timer_id;
-  element_timer_stop(hwnd, armed);
+  element_timers_stop(window_index, element_id());
   return was;
 }
 
@@ -322,7 +318,7 @@ void ScrollBar::on_timer(HWND hwnd, WPARAM timer_id, int window_index, int posit
       pressed_ == ScrollBarPart::FirstArrow || pressed_ == ScrollBarPart::SecondArrow;
   // The release went elsewhere (a modal loop, another capture): no more repeats.
   if (arrow && (!holds_capture(window_index, position) || !window_input().left_button_down())) {
-    drop_press(hwnd, window_index, position);
+    drop_press(window_index);
     repaint_self(hwnd, window_index, position);
     return;
   }
@@ -358,7 +354,7 @@ void ScrollBar::on_paint_or_mouse(HWND hwnd, UINT message, LPARAM lparam, int wi
   const bool may_drop = message == WM_MOUSEMOVE || (is_paint && mode == RedrawMode::Standalone);
   ScrollBarPart dropped = ScrollBarPart::None;
   if (pressed_ != ScrollBarPart::None && (message == WM_LBUTTONDOWN || (may_drop && !captured)))
-    dropped = drop_press(hwnd, window_index, position);
+    dropped = drop_press(window_index);
   const bool report_drop = dropped == ScrollBarPart::Thumb && (live_notify_ & 1) == 0;
 
   // The place of the message itself, never where the pointer is by now.
@@ -375,7 +371,7 @@ void ScrollBar::on_paint_or_mouse(HWND hwnd, UINT message, LPARAM lparam, int wi
       !is_paint && ((disabled() != 0 && mode == RedrawMode::Standalone) || message == last_message_);
   if (!filtered) {
     if (message == WM_LBUTTONUP) {
-      drop_press(hwnd, window_index, position);
+      drop_press(window_index);
       if ((live_notify_ & 1) == 0) {
         scroll_bar_notify_change();
         // The handler may have moved or removed the bar.

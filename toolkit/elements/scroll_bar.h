@@ -141,7 +141,7 @@ class ScrollBar : public Element {
   // will see no release.
   bool holds_capture(int window_index, int position) const;
   // Ends a press: the repeat stops. Returns what was pressed.
-  ScrollBarPart drop_press(HWND hwnd, int window_index, int position);
+  ScrollBarPart drop_press(int window_index);
 
   UINT last_message_ = 0;  // last paint or mouse message handled to its end
   int position_ = 1;
