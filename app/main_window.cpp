@@ -5,8 +5,10 @@
 #include "host/convert.h"
 #include "host/launch.h"
 #include "host/message_loop.h"
+#include "host/startup.h"
 #include "host/window_unit.h"
 #include "toolkit/core/colour.h"
+#include "toolkit/core/startup.h"
 #include "toolkit/elements/message_box.h"
 
 namespace {
@@ -250,4 +252,13 @@ void bind_application_events() {
   bind_window_events(WindowUnit::Start, build_main_window, on_clock_tick);
   bind_window_events(WindowUnit::Date, build_date_window);
   bind_window_events(WindowUnit::Program, build_program_window);
+}
+
+HWND start_program(const SystemActions& actions) {
+  host_startup();
+  construct_globals(actions);
+  set_exit_routine(destroy_all_globals);
+  program_start();
+  bind_application_events();
+  return create_window_unit(WindowUnit::Start);
 }

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "app/system_actions.h"
 #include "host/text.h"
 #include "toolkit/core/element.h"
 
@@ -39,3 +40,8 @@ int app_message_box(HWND owner, const Text& text, int buttons, const Text& title
 
 // Binds the created events of the three windows and the clock's tick.
 void bind_application_events();
+
+// The program's start, in its order: the host, the globals over `actions`,
+// the exit routine, the toolkit, the events and the start window, whose
+// handle it returns (null when it cannot be made).
+HWND start_program(const SystemActions& actions = real_system_actions());

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -60,13 +59,8 @@ namespace {
 
 bool has_extension(const Text& path, const char* extension) {
   const Text name = path_file_name(path);
-  const std::size_t size = std::char_traits<char>::length(extension);
-  if (static_cast<std::size_t>(name.length()) <= size) return false;
-  const std::string tail = name.str().substr(name.str().size() - size);
-  for (std::size_t i = 0; i < size; ++i) {
-    if (std::tolower(static_cast<unsigned char>(tail[i])) != extension[i]) return false;
-  }
-  return true;
+  const int size = lstrlenA(extension);
+  return name.length() > size && lstrcmpiA(name.c_str() + name.length() - size, extension) == 0;
 }
 
 }  // namespace

@@ -34,16 +34,6 @@ bool fake_run_program(const Text& path) {
 }
 void end_program() { destroy_window_unit(WindowUnit::Start); }
 
-const SystemActions kRecordingActions{fake_open_process_token, fake_lookup_privilege_value,
-                                      fake_adjust_token_privileges, fake_close_handle,
-                                      fake_exit_windows_ex, fake_run_program, end_program};
-
-std::function<void()> g_later;
-void CALLBACK run_later(HWND, UINT, UINT_PTR id, DWORD) {
-  KillTimer(nullptr, id);
-  if (auto work = std::move(g_later)) work();
-}
-
 LPARAM point(int x, int y) { return MAKELPARAM(x, y); }
 
 }  // namespace
@@ -58,9 +48,10 @@ std::vector<std::string>& system_requests() {
   return requests;
 }
 
-void later(std::function<void()> work, UINT delay_ms) {
-  g_later = std::move(work);
-  SetTimer(nullptr, 0, delay_ms, run_later);
+SystemActions recording_actions(void (*end)()) {
+  return SystemActions{fake_open_process_token, fake_lookup_privilege_value,
+                       fake_adjust_token_privileges, fake_close_handle,
+                       fake_exit_windows_ex, fake_run_program, end ? end : end_program};
 }
 
 AppTest* AppTest::current_ = nullptr;
@@ -68,7 +59,7 @@ AppTest* AppTest::current_ = nullptr;
 void AppTest::SetUp() {
   current_ = this;
   system_requests().clear();
-  construct_globals(kRecordingActions);
+  construct_globals(recording_actions());
   bind_application_events();
   set_app_message_box(record_box);
   set_open_file_dialog_call(record_dialog);

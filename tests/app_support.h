@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/app_globals.h"
+#include "tests/test_support.h"
 #include "toolkit/core/element.h"
 
 // One message box as the application asked for it.
@@ -28,9 +29,10 @@ void PrintTo(const BoxRequest& box, std::ostream* out);
 
 // Recorded requests to the system: "exit_windows 1", "run C:\x.exe".
 std::vector<std::string>& system_requests();
+// A power seam that records every request there and never reaches the
+// system; `end` runs for the end of the program (null: the start window goes).
+SystemActions recording_actions(void (*end)() = nullptr);
 
-// Runs once from a thread timer, that is from inside whatever loop runs then.
-void later(std::function<void()> work, UINT delay_ms = 20);
 
 // A left click at a client point of the window, as the mouse sends it.
 void click(HWND hwnd, int x, int y);

@@ -124,7 +124,6 @@ TEST_F(RadioGroupTest, ActivationChecksOneAndUnchecksTheVisibleOthersOfItsGroup)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
     for (RadioButton& b : buttons) b.element_destroy();
     e.element_destroy();
     window.skin.set_focused_position(0);

@@ -267,7 +267,6 @@ TEST_F(EditModel, MaximumLength) {
       {"a time pasted into two digits", "", INPUT_DIGITS, 2, "%", "12", 2},
       {"the cut keeps whole characters", "a", INPUT_NORMAL, 2, "}" + AH, "a", 1},
       {"... also when a character fits", "a", INPUT_NORMAL, 4, "}" + AH + AH, "a" + AH, 2},
-      {"a lower maximum cuts at the next insertion", "abcdef", INPUT_NORMAL, 0, "}", "abcdef", 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

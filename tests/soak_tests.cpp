@@ -35,37 +35,10 @@ constexpr double kPrivateGrowthLimit = 1024.0 * 1024.0;
 
 // ---- The recording power seam: every request is logged, nothing ends ----------------------
 
-std::vector<std::string> g_requests;
 std::vector<BoxRequest> g_boxes;
 
-BOOL WINAPI soak_open_process_token(HANDLE, DWORD, PHANDLE token) {
-  *token = reinterpret_cast<HANDLE>(0x4A4A);
-  return TRUE;
-}
-BOOL WINAPI soak_lookup_privilege_value(LPCSTR, LPCSTR, PLUID luid) {
-  *luid = {};
-  return TRUE;
-}
-BOOL WINAPI soak_adjust_token_privileges(HANDLE, BOOL, PTOKEN_PRIVILEGES, DWORD, PTOKEN_PRIVILEGES,
-                                         PDWORD) {
-  return TRUE;
-}
-BOOL WINAPI soak_close_handle(HANDLE) { return TRUE; }
-// Never the real ExitWindowsEx: under Wine it ends the session.
-BOOL WINAPI soak_exit_windows_ex(UINT flags, DWORD) {
-  g_requests.push_back("exit_windows " + std::to_string(flags));
-  return TRUE;
-}
-bool soak_run_program(const Text& path) {
-  g_requests.push_back("run " + path.str());
-  return true;
-}
 // Accepted requests end the program; here the end is only recorded, so the run goes on.
-void soak_end_program() { g_requests.push_back("end"); }
-
-const SystemActions kSoakActions{soak_open_process_token, soak_lookup_privilege_value,
-                                 soak_adjust_token_privileges, soak_close_handle,
-                                 soak_exit_windows_ex, soak_run_program, soak_end_program};
+void soak_end_program() { system_requests().push_back("end"); }
 
 int record_box(HWND owner, const Text& text, int buttons, const Text& title, int icon) {
   g_boxes.push_back({owner, text.str(), buttons, title.str(), icon});
@@ -159,9 +132,9 @@ int env_int(const char* name, int fallback) {
 class Soak : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_requests.clear();
+    system_requests().clear();
     g_boxes.clear();
-    construct_globals(kSoakActions);
+    construct_globals(recording_actions(soak_end_program));
     bind_application_events();
     set_app_message_box(record_box);
     ASSERT_TRUE(create_window_unit(WindowUnit::Start));
@@ -316,9 +289,9 @@ class Soak : public ::testing::Test {
       }
     }
     model_ = left;
-    g_requests.clear();
+    system_requests().clear();
     g().schedule.on_clock_tick_at(clock_);
-    ASSERT_EQ(g_requests, expected) << "tick at " << time_text(split_datetime(clock_));
+    ASSERT_EQ(system_requests(), expected) << "tick at " << time_text(split_datetime(clock_));
     ASSERT_EQ(g().clock_label.label_text().str(), expected_clock(clock_));
     ASSERT_EQ(g().task_list.report_list_row_count(), static_cast<int>(model_.size()));
   }

@@ -49,3 +49,16 @@ bool wait_for_file(const std::string& path, DWORD timeout_ms) {
   }
   return true;
 }
+
+namespace {
+std::function<void()> g_later;
+void CALLBACK run_later(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  if (auto work = std::move(g_later)) work();
+}
+}  // namespace
+
+void later(std::function<void()> work, UINT delay_ms) {
+  g_later = std::move(work);
+  SetTimer(nullptr, 0, delay_ms, run_later);
+}

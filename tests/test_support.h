@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 // The folder holding the running test executable, with a trailing backslash.
@@ -16,3 +17,6 @@ std::string read_file(const std::string& path);
 
 // Polls until `path` exists or `timeout_ms` passes.
 bool wait_for_file(const std::string& path, DWORD timeout_ms);
+
+// Runs once from a thread timer, that is from inside whatever loop runs then.
+void later(std::function<void()> work, UINT delay_ms = 20);

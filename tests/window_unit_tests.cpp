@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/message_loop.h"
+#include "tests/test_support.h"
 #include "host/window_unit.h"
 #include "toolkit/core/element.h"
 #include "toolkit/core/skin_window.h"
@@ -267,17 +268,6 @@ TEST_F(WindowUnitTest, OpenFileDialogKeepsThePathConfirmedLast) {
 
 namespace {
 
-// Runs once from a thread timer, that is from inside whatever loop runs then.
-std::function<void()> g_later;
-void CALLBACK run_later(HWND, UINT, UINT_PTR id, DWORD) {
-  KillTimer(nullptr, id);
-  if (g_later) g_later();
-}
-void later(std::function<void()> work, UINT delay_ms = 30) {
-  g_later = std::move(work);
-  SetTimer(nullptr, 0, delay_ms, run_later);
-}
-
 void CALLBACK close_box(HWND, UINT, UINT_PTR id, DWORD) {
   KillTimer(nullptr, id);
   if (HWND box = FindWindowA(nullptr, "box")) PostMessageA(box, WM_COMMAND, IDOK, 0);
@@ -303,7 +293,7 @@ TEST_F(WindowUnitTest, ModalWindowDisablesTheOthersUntilItGoes) {
       date_enabled_inside = IsWindowEnabled(date);
       date_owned_by_start = GetWindow(date, GW_OWNER) == start;
       way(date);
-    });
+    }, 30);
     load_window(WindowUnit::Date, WindowUnit::Start);
     EXPECT_FALSE(start_enabled_inside);
     EXPECT_TRUE(date_enabled_inside);
@@ -360,7 +350,7 @@ TEST_F(WindowUnitTest, EndingUnderANestedLoopUnwindsFirst) {
     MessageBoxA(unit_window_handle(WindowUnit::Date), "text", "box", MB_OK);
     box_closed_by_force = !KillTimer(nullptr, guard);
     box_returned = true;
-  });
+  }, 30);
   load_window(WindowUnit::Date, WindowUnit::Start);
   EXPECT_TRUE(box_returned);
   EXPECT_FALSE(box_closed_by_force);

@@ -93,7 +93,6 @@ class EditBox : public Element, private EditHost {
   float caret_y() const { return caret_y_; }
   float line_height() const { return line_height_; }
   bool caret_enabled() const { return caret_enabled_; }
-  bool caret_timer_running() const { return caret_timer_running_; }
   int blink_counter() const { return blink_counter_; }
   GpFont* font() const { return font_; }
 

@@ -111,7 +111,6 @@ class EditText {
   float scroll() const { return scroll_; }
   float caret_x() const { return caret_x_; }
   float text_width() const { return text_width_; }
-  int double_byte_count() const { return double_byte_count_; }
   int count() const { return char_count(text_, rule_); }
   LeadByteRule lead_rule() const { return rule_; }
   // min(anchor, caret) and max(anchor, caret).

@@ -84,7 +84,6 @@ struct MessageBoxObjects {
   PushButton right, middle, left;
   HWND box = nullptr;
   HWND owner = nullptr;
-  bool open = false;
 };
 
 MessageBoxObjects& objects() {
@@ -230,7 +229,7 @@ int show_message_box(HWND owner, const Text& text, int buttons, const Text& titl
                      MessageBoxShowCallback show_callback, int beep) {
   MessageBoxObjects& box = objects();
   // The objects are shared: a second box would take them from the first.
-  if (box.open) return MESSAGE_BOX_CANCEL;
+  if (box.box) return MESSAGE_BOX_CANCEL;
   box.result = MESSAGE_BOX_CANCEL;
   int width = START_WIDTH;
   int height = START_HEIGHT;
@@ -245,7 +244,6 @@ int show_message_box(HWND owner, const Text& text, int buttons, const Text& titl
       (GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
       width, height, owner, nullptr, GetModuleHandleA(nullptr), nullptr);
   if (!hwnd) return MESSAGE_BOX_CANCEL;
-  box.open = true;
   box.box = hwnd;
   box.owner = owner;
   box.background = nullptr;
@@ -292,7 +290,6 @@ int show_message_box(HWND owner, const Text& text, int buttons, const Text& titl
   }
   run_box_loop(hwnd);
 
-  box.open = false;
   box.box = nullptr;
   box.owner = nullptr;
   return box.result;

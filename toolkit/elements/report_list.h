@@ -195,7 +195,6 @@ class ReportList : public Element {
   int header_height() const { return header_height_; }
   int row_height() const { return row_height_; }
   int content_height() const { return content_height_; }
-  float content_width() const { return content_rect_.width; }
   int first_visible_row() const { return first_visible_; }
   int last_visible_row() const { return last_visible_; }
   RectF view_rect() const { return view_; }
@@ -208,7 +207,6 @@ class ReportList : public Element {
   ScrollBar& vertical_bar() { return vertical_bar_; }
   ARGB header_colour() const { return header_colour_; }
   ARGB selected_colour() const { return selected_colour_; }
-  ARGB hot_colour() const { return hot_colour_; }
 
  private:
   // The getter and setter of one column field; 0 or empty for an invalid column.
@@ -232,7 +230,6 @@ class ReportList : public Element {
                   int position);
   void draw_captions(GpGraphics* graphics, float header_height);
   void draw_rows(GpGraphics* graphics, float slot, float rows_y, float rows_height, int row_images);
-  bool bar_is_element(const ScrollBar& bar) const { return bar.element_id() != 0; }
 
   ReportModel model_;
   BorderStyle border_style_ = BORDER_SUNKEN;
@@ -270,6 +267,5 @@ class ReportList : public Element {
   bool deferred_ = true;
   bool dirty_ = false;
   bool painting_ = false;
-  UINT_PTR update_timer_ = 0;
   std::optional<POINT> release_point_;  // the last left release, until the click it ends
 };

@@ -1,10 +1,6 @@
 #include "tools/bench/bench_app_support.h"
 
-#include "app/app_globals.h"
 #include "app/main_window.h"
-#include "host/startup.h"
-#include "host/window_unit.h"
-#include "toolkit/core/startup.h"
 
 namespace {
 
@@ -26,12 +22,7 @@ void quiet_end_program() {}
 }  // namespace
 
 HWND bench_start_program() {
-  host_startup();
-  construct_globals(SystemActions{quiet_open_process_token, quiet_lookup_privilege_value,
-                                  quiet_adjust_token_privileges, quiet_close_handle,
-                                  quiet_exit_windows_ex, quiet_run_program, quiet_end_program});
-  set_exit_routine(destroy_all_globals);
-  program_start();
-  bind_application_events();
-  return create_window_unit(WindowUnit::Start);
+  return start_program(SystemActions{quiet_open_process_token, quiet_lookup_privilege_value,
+                                     quiet_adjust_token_privileges, quiet_close_handle,
+                                     quiet_exit_windows_ex, quiet_run_program, quiet_end_program});
 }
