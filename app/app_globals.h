@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "app/task_schedule.h"
 #include "host/array.h"
@@ -58,7 +59,9 @@ struct AppGlobals {
 
   // The next task's choices.
   TaskKind selected_task_kind = 0;
-  DateTime selected_date = 0;
+  // The date picked in the date window; none until one is, and a task then
+  // takes the day it is added on.
+  std::optional<DateTime> selected_date;
   Text program_path;
 
   MainTaskListView task_list_view;

@@ -134,7 +134,7 @@ int app_message_box(HWND owner, const Text& text, int buttons, const Text& title
 void build_main_window() {
   AppGlobals& g = app();
   g.selected_task_kind = TASK_SHUT_DOWN;
-  g.selected_date = now();
+  g.selected_date.reset();
   const HWND hwnd = start_window();
 
   WindowAttachOptions look;
@@ -216,13 +216,13 @@ void add_task() {
   // The boxes are behind us: what follows runs on the tasks as they stand now.
   TaskInputs inputs;
   inputs.kind = g.selected_task_kind;
-  inputs.selected_date = g.selected_date;
+  inputs.now = g.schedule.current_time();
+  inputs.selected_date = g.selected_date.value_or(inputs.now);
   inputs.hour = g.hour_edit.edit_box_text();
   inputs.minute = g.minute_edit.edit_box_text();
   inputs.second = g.second_edit.edit_box_text();
   inputs.program_path = program;
   inputs.remark = g.remark_edit.edit_box_text();
-  inputs.now = now();
   g.schedule.record_task(inputs);
 }
 

@@ -18,5 +18,6 @@ SystemActions real_system_actions() {
       .exit_windows_ex = ExitWindowsEx,
       .run_program = run_program,
       .end_program = destroy_start_window,
+      .now = now,
   };
 }

@@ -1,10 +1,12 @@
-// The one seam through which the schedule reaches the system: the shutdown
-// privilege, the shut-down, log-off and restart requests, program launching
-// and the end of the program. Tests install a recording table.
+// The one seam through which the application reaches the system: the
+// shutdown privilege, the shut-down, log-off and restart requests, program
+// launching, the end of the program and the current time. Tests install a
+// recording table.
 #pragma once
 
 #include <windows.h>
 
+#include "host/datetime.h"
 #include "host/text.h"
 
 struct SystemActions {
@@ -17,7 +19,8 @@ struct SystemActions {
   BOOL(WINAPI* exit_windows_ex)(UINT flags, DWORD reason);
   bool (*run_program)(const Text& path);
   void (*end_program)();  // destroys the start window from the message loop
+  DateTime (*now)() = ::now;  // the local time in whole seconds
 };
 
-// The table that calls advapi32, ExitWindowsEx and CreateProcess.
+// The table that calls advapi32, ExitWindowsEx, CreateProcess and the local clock.
 SystemActions real_system_actions();

@@ -47,7 +47,7 @@ void TaskSchedule::remove_task(int i) {
   tasks_.remove(i);
 }
 
-void TaskSchedule::on_clock_tick() { on_clock_tick_at(now()); }
+void TaskSchedule::on_clock_tick() { on_clock_tick_at(current_time()); }
 
 void TaskSchedule::on_clock_tick_at(DateTime current) {
   const DateParts p = split_datetime(current);

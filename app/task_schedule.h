@@ -37,6 +37,8 @@ class TaskSchedule {
   TaskSchedule(TaskListView& view, SystemActions actions) : view_(view), actions_(actions) {}
 
   const Array<TaskRecord>& tasks() const { return tasks_; }
+  // The current time, through the seam.
+  DateTime current_time() const { return actions_.now(); }
 
   // The record stage of adding a task: builds the record, inserts it and rebuilds the list.
   void record_task(const TaskInputs& inputs);

@@ -64,7 +64,7 @@ TEST_F(AppTest, StartState) {
     EXPECT_EQ(other->radio_button_checked(), 0);
   EXPECT_TRUE(shows_image(a.task_kind_picture, a.shut_down_image));
   EXPECT_EQ(a.choose_program_button.element_visible(), 0);
-  EXPECT_EQ(day_of(a.selected_date), day_of(now()));
+  EXPECT_FALSE(a.selected_date.has_value()) << "no date is picked at the start";
 
   // Creation order is the window's element order (and so the Tab order).
   Element* order[] = {&a.clock_label,     &a.shut_down_option, &a.log_off_option,
@@ -270,4 +270,40 @@ TEST_F(AppTest, TypedTimesPassTheDigitFilter) {
   EXPECT_EQ(a.hour_edit.edit_box_text(), Text("15"));
   type("9");
   EXPECT_EQ(a.hour_edit.edit_box_text(), Text("15")) << "two digits at most";
+}
+
+// The program started late on one evening and is still running after midnight.
+class AppOvernightTest : public AppTest {
+ protected:
+  void SetUp() override {
+    test_clock() = *make_datetime({2030, 5, 1, 23, 59, 58});
+    AppTest::SetUp();
+  }
+  void tick_at(const DateParts& time) {
+    test_clock() = *make_datetime(time);
+    SendMessageA(start(), WM_TIMER, CLOCK_TIMER_ID, 0);
+  }
+};
+
+TEST_F(AppOvernightTest, ATaskWithoutAPickedDateTakesTheDayItIsAddedOn) {
+  AppGlobals& a = g();
+  tick_at({2030, 5, 1, 23, 59, 59});
+  tick_at({2030, 5, 2, 0, 0, 10});
+  EXPECT_EQ(a.clock_label.label_text(), clock_text(*make_datetime({2030, 5, 2, 0, 0, 10})));
+
+  add_at("1", "0", "0", "after midnight");
+  ASSERT_TRUE(boxes.empty()) << boxes[0].text;
+  ASSERT_EQ(a.schedule.tasks().size(), 1);
+  EXPECT_EQ(a.schedule.tasks()[1].target_time.str(), "2030-5-2-1:0:0");
+  EXPECT_EQ(a.schedule.tasks()[1].registration_time.str(), "2030-5-2-0:0:10");
+  tick_at({2030, 5, 2, 0, 0, 11});
+  EXPECT_TRUE(system_requests().empty()) << system_requests()[0];
+  EXPECT_EQ(a.schedule.tasks().size(), 1);
+
+  // A date picked in the date window holds, whatever day it is.
+  a.selected_date = *make_datetime({2030, 6, 15, 12, 0, 0});
+  test_clock() = *make_datetime({2030, 5, 3, 0, 0, 1});
+  add_at("2", "0", "0", "picked");
+  ASSERT_EQ(a.schedule.tasks().size(), 2);
+  EXPECT_EQ(a.schedule.tasks()[2].target_time.str(), "2030-6-15-2:0:0");
 }

@@ -33,6 +33,7 @@ bool fake_run_program(const Text& path) {
   return true;
 }
 void end_program() { destroy_window_unit(WindowUnit::Start); }
+DateTime fake_now() { return test_clock().value_or(now()); }
 
 LPARAM point(int x, int y) { return MAKELPARAM(x, y); }
 
@@ -48,10 +49,16 @@ std::vector<std::string>& system_requests() {
   return requests;
 }
 
+std::optional<DateTime>& test_clock() {
+  static std::optional<DateTime> clock;
+  return clock;
+}
+
 SystemActions recording_actions(void (*end)()) {
   return SystemActions{fake_open_process_token, fake_lookup_privilege_value,
                        fake_adjust_token_privileges, fake_close_handle,
-                       fake_exit_windows_ex, fake_run_program, end ? end : end_program};
+                       fake_exit_windows_ex, fake_run_program, end ? end : end_program,
+                       fake_now};
 }
 
 AppTest* AppTest::current_ = nullptr;
@@ -73,6 +80,7 @@ void AppTest::TearDown() {
     if (HWND hwnd = unit_window_handle(unit)) DestroyWindow(hwnd);
   run_message_loop();
   destroy_globals();
+  test_clock().reset();
   current_ = nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,10 @@ void PrintTo(const BoxRequest& box, std::ostream* out);
 std::vector<std::string>& system_requests();
 // A power seam that records every request there and never reaches the
 // system; `end` runs for the end of the program (null: the start window goes).
+// Its clock reads test_clock(), or the real one when that holds nothing.
 SystemActions recording_actions(void (*end)() = nullptr);
+// The time the recording seam's clock reads; AppTest empties it at the end.
+std::optional<DateTime>& test_clock();
 
 
 // A left click at a client point of the window, as the mouse sends it.
