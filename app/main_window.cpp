@@ -9,6 +9,7 @@
 #include "host/window_unit.h"
 #include "toolkit/core/colour.h"
 #include "toolkit/core/startup.h"
+#include "toolkit/core/window_mouse.h"
 #include "toolkit/elements/message_box.h"
 
 namespace {
@@ -240,9 +241,11 @@ void rebuild_task_list() {
   }
 }
 
-void on_task_list_double_click(int, int, WPARAM, LPARAM, RedrawMode) {
+void on_task_list_double_click(int, int, WPARAM, LPARAM lparam, RedrawMode) {
   AppGlobals& g = app();
-  const int row = g.task_list.report_list_current_row();
+  // The row under the pointer at this double click: none below the rows or on the header.
+  const int row =
+      g.task_list.report_list_row_at_point(loword_signed(lparam), hiword_signed(lparam));
   if (row > 0) g.schedule.remove_task(row);
 }
 

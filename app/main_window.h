@@ -16,7 +16,7 @@ void on_main_window_activate(HWND hwnd, int element_id, Element* element, Elemen
 void add_task();
 // Refills the task list from the tasks: row i shows task i.
 void rebuild_task_list();
-// Bound to the task list's double click: deletes the task of the current row.
+// Bound to the task list's double click: deletes the task of the row under the pointer.
 void on_task_list_double_click(int window_index, int position, WPARAM wparam, LPARAM lparam,
                                RedrawMode mode);
 // The clock's tick.

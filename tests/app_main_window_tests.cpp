@@ -29,12 +29,15 @@ std::vector<std::string> remarks(AppGlobals& g) {
   return out;
 }
 
-// The middle of the empty part of the list below its last row.
+// A point of the empty part of the list below its last row.
 POINT below_rows(ReportList& list) {
   RectF last{};
   const int rows = list.report_list_row_count();
   EXPECT_EQ(list.report_list_row_rect(rows, &last), 1);
-  return {static_cast<LONG>(last.x + 40), static_cast<LONG>(last.y + last.height + 12)};
+  const POINT p{static_cast<LONG>(last.x + 40), static_cast<LONG>(last.y + last.height + 12)};
+  EXPECT_TRUE(rectf_contains_point(list.element_bounds(), p.x, p.y)) << "the rows fill the list";
+  EXPECT_EQ(list.report_list_row_at_point(p.x, p.y), 0);
+  return p;
 }
 
 POINT row_point(ReportList& list, int row) {
@@ -225,39 +228,57 @@ TEST_F(AppTest, RunTaskShowsAndKeepsTheCheckedFile) {
   DeleteFileA("C:\\Tools\\app.exe");
 }
 
-TEST_F(AppTest, DoubleClickDeletesTheClickedTask) {
+TEST_F(AppTest, DoubleClickDeletesTheTaskUnderThePointer) {
   AppGlobals& a = g();
   a.selected_task_kind = TASK_LOG_OFF;
-  add_at("1", "0", "0", "one");
-  add_at("2", "0", "0", "two");
-  add_at("3", "0", "0", "three");
-  add_at("4", "0", "0", "four");
+  std::vector<std::string> left = {"one", "two", "three", "four"};
+  for (std::size_t i = 0; i < left.size(); ++i)
+    add_at(std::to_string(i + 1).c_str(), "0", "0", left[i].c_str());
   ReportList& list = a.task_list;
-  // Nothing is current after an add: a double click below the rows removes nothing.
-  POINT p = below_rows(list);
-  double_click(start(), p.x, p.y);
-  EXPECT_EQ(remarks(a), (std::vector<std::string>{"one", "two", "three", "four"}));
+  auto double_click_at = [&](POINT p) { double_click(start(), p.x, p.y); };
+  auto click_row = [&](int row) { click(start(), row_point(list, row).x, row_point(list, row).y); };
+  auto gone = [&](const std::string& name) { std::erase(left, name); };
 
-  p = row_point(list, 2);
-  double_click(start(), p.x, p.y);
-  EXPECT_EQ(remarks(a), (std::vector<std::string>{"one", "three", "four"}));
+  // A double click on a row removes exactly that row's task, at once.
+  double_click_at(row_point(list, 2));
+  gone("two");
+  EXPECT_EQ(remarks(a), left);
   EXPECT_EQ(list.report_list_row_count(), 3);
   EXPECT_EQ(row_cells(list, 2)[4], "three");
 
-  // A click on row 3, then a double click on the empty area: row 3's task goes.
-  p = row_point(list, 3);
-  click(start(), p.x, p.y);
-  p = below_rows(list);
-  double_click(start(), p.x, p.y);
-  EXPECT_EQ(remarks(a), (std::vector<std::string>{"one", "three"}));
+  // The release of that double click left the row that moved up current; a
+  // double click below the rows still removes nothing.
+  double_click_at(below_rows(list));
+  EXPECT_EQ(remarks(a), left) << "a double click below the rows deletes nothing";
 
-  // After an add, no row is current again.
-  p = row_point(list, 1);
-  click(start(), p.x, p.y);
-  add_at("5", "0", "0", "five");
-  p = below_rows(list);
-  double_click(start(), p.x, p.y);
-  EXPECT_EQ(remarks(a), (std::vector<std::string>{"one", "three", "five"}));
+  // Nor after a click on a row: only the row under the pointer counts.
+  click_row(3);
+  double_click_at(below_rows(list));
+  EXPECT_EQ(remarks(a), left) << "the row clicked last is not deleted";
+
+  const RectF bounds = list.element_bounds();
+  click_row(1);
+  double_click_at({static_cast<LONG>(bounds.x + 40), static_cast<LONG>(bounds.y + 8)});
+  EXPECT_EQ(remarks(a), left) << "a double click on the header deletes nothing";
+
+  // Enough tasks that the list scrolls: its bar lies over the rows.
+  for (const char* more : {"five", "six", "seven", "eight", "nine"}) {
+    add_at(std::to_string(left.size() + 2).c_str(), "0", "0", more);
+    left.push_back(more);
+  }
+  list.report_list_update();
+  ScrollBar& bar = list.vertical_bar();
+  ASSERT_TRUE(bar.element_is_created() && bar.element_visible()) << "eight rows scroll";
+  const RectF b = bar.element_bounds();
+  const POINT on_bar{static_cast<LONG>(b.x + b.width / 2), row_point(list, 1).y};
+  ASSERT_EQ(list.report_list_row_at_point(on_bar.x, on_bar.y), 1) << "the bar lies over row 1";
+  click_row(1);
+  double_click_at(on_bar);
+  EXPECT_EQ(remarks(a), left) << "a double click on the scroll bar deletes nothing";
+
+  double_click_at(row_point(list, 1));
+  gone("one");
+  EXPECT_EQ(remarks(a), left);
 }
 
 TEST_F(AppTest, TypedTimesPassTheDigitFilter) {
