@@ -79,6 +79,7 @@ Array<Text> split_text(const Text& text, const Text& separator) {
     parts.append(Text(s.substr(from, at - from)));
     from = at + sep.size();
   }
-  parts.append(Text(s.substr(from)));
+  // A separator at the end adds no empty piece.
+  if (from < s.size()) parts.append(Text(s.substr(from)));
   return parts;
 }

@@ -15,8 +15,9 @@ Text to_text(long long value);
 // A real as an integer, truncated toward zero and saturated to 32 bits.
 int real_to_int(double value);
 
-// The parts of `text` between occurrences of `separator`; an empty separator
-// or an empty text gives the text itself as the only part.
+// The parts of `text` between occurrences of `separator`, empty ones kept; a
+// separator at the end adds none. An empty separator or an empty text gives
+// the text itself as the only part.
 Array<Text> split_text(const Text& text, const Text& separator);
 
 // The text with every full-width digit replaced by its ASCII digit.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "host/convert.h"
 #include "host/text.h"
@@ -49,14 +51,26 @@ TEST(HostConvert, ToTextAndTruncation) {
 }
 
 TEST(HostConvert, SplitText) {
-  const Array<Text> parts = split_text("a--b----c", "--");
-  ASSERT_EQ(parts.size(), 4);
-  EXPECT_EQ(parts[1], Text("a"));
-  EXPECT_EQ(parts[2], Text("b"));
-  EXPECT_EQ(parts[3], Text());
-  EXPECT_EQ(parts[4], Text("c"));
-  EXPECT_EQ(split_text("abc", "").size(), 1);
-  EXPECT_EQ(split_text("", ",")[1], Text());
+  struct Case {
+    const char* text;
+    const char* separator;
+    std::vector<std::string> parts;
+  };
+  const Case cases[] = {
+      {"a--b----c", "--", {"a", "b", "", "c"}},  // empty pieces between separators are kept
+      {"C:\\Tools\\app.exe", "\\", {"C:", "Tools", "app.exe"}},
+      {"C:\\Tools\\", "\\", {"C:", "Tools"}},  // a separator at the end adds none
+      {"a,,", ",", {"a", ""}},
+      {",", ",", {""}},
+      {"abc", "", {"abc"}},
+      {"", ",", {""}},
+  };
+  for (const Case& c : cases) {
+    const Array<Text> parts = split_text(c.text, c.separator);
+    std::vector<std::string> got;
+    for (const Text& part : parts) got.push_back(part.str());
+    EXPECT_EQ(got, c.parts) << "\"" << c.text << "\" by \"" << c.separator << "\"";
+  }
 }
 
 TEST(HostText, PositionsCountBytesFromOne) {
