@@ -478,12 +478,19 @@ TEST_F(MessageBoxTest, AQuitWhileTheBoxIsOpenEndsTheOuterLoopToo) {
   EXPECT_EQ(msg.wParam, 42u);
 }
 
+// The show callback of a second box: one that opened would run a loop of its
+// own that nothing ends, so it is closed at once.
+void close_second_box(HWND box, int, int) {
+  ADD_FAILURE() << "a second box opened while the first was open";
+  DestroyWindow(box);
+}
+
 TEST_F(MessageBoxTest, ASecondBoxWhileOneIsOpenIsRefusedAndLeavesTheFirstAlone) {
   int second = -1;
   int windows_during = 0, windows_after_second = 0;
   const int first = show("第一个", 4, [&](HWND box, int, int) {
     windows_during = thread_windows();
-    second = show_message_box(nullptr, "第二个", 1);
+    second = show_message_box(nullptr, "第二个", 1, MESSAGE_BOX_DEFAULT_TITLE, 0, close_second_box);
     windows_after_second = thread_windows();
     EXPECT_EQ(message_box_text().label_text(), Text("第一个"));
     EXPECT_EQ(message_box_button_right().push_button_text(), Text("否"));
