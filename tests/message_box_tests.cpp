@@ -24,6 +24,7 @@ struct ShowProbe {
   int height = 0;
   RectF text_bounds;
   bool owner_disabled_while_open = false;
+  bool owner_enabled_at_destroy = false;
   bool icon_property_left_at_destroy = false;
   bool gave_up = false;
 };
@@ -53,7 +54,8 @@ BOOL record_beep(UINT type) {
 BOOL stay_hidden(HWND, int) { return TRUE; }
 constexpr MessageBoxSystem RECORDING{record_beep, stay_hidden};
 
-// Posted messages on their way to the box, and the box's last sent messages.
+// Posted messages on their way to the box, and the box's last sent messages
+// before its own procedure sees them.
 LRESULT CALLBACK watch_posted(int code, WPARAM wparam, LPARAM lparam) {
   const MSG* msg = reinterpret_cast<const MSG*>(lparam);
   if (code == HC_ACTION && msg->hwnd && msg->hwnd == probe().box && probe().owner &&
@@ -63,6 +65,8 @@ LRESULT CALLBACK watch_posted(int code, WPARAM wparam, LPARAM lparam) {
 }
 LRESULT CALLBACK watch_sent(int code, WPARAM wparam, LPARAM lparam) {
   const CWPSTRUCT* sent = reinterpret_cast<const CWPSTRUCT*>(lparam);
+  if (code == HC_ACTION && sent->message == WM_DESTROY && sent->hwnd == probe().box)
+    probe().owner_enabled_at_destroy = IsWindowEnabled(probe().owner) != FALSE;
   if (code == HC_ACTION && sent->message == WM_NCDESTROY && sent->hwnd == probe().box)
     probe().icon_property_left_at_destroy =
         GetPropA(sent->hwnd, MESSAGE_BOX_ICON_PROPERTY) != nullptr;
@@ -214,6 +218,7 @@ TEST_F(MessageBoxTest, EveryButtonSetAndEveryWayOfClosing) {
       if (expected == -1) continue;  // no such button in this set
       SCOPED_TRACE(std::string("set ") + std::to_string(set) + ", " + close_name(close));
       probe().owner_disabled_while_open = false;
+      probe().owner_enabled_at_destroy = false;
       probe().icon_property_left_at_destroy = true;
       const int result = show(
           "文本", set, [close](HWND box, int, int) { close_by(close, box); },
@@ -221,6 +226,11 @@ TEST_F(MessageBoxTest, EveryButtonSetAndEveryWayOfClosing) {
       EXPECT_FALSE(probe().gave_up);
       EXPECT_EQ(result, expected);
       EXPECT_TRUE(probe().owner_disabled_while_open);
+      // Every way but DestroyWindow closes it first: the owner is enabled
+      // before the box goes, so the activation can return to it.
+      if (close != Close::Destroy)
+        EXPECT_TRUE(probe().owner_enabled_at_destroy)
+            << "the owner was still disabled when the box's WM_DESTROY arrived";
       EXPECT_TRUE(IsWindowEnabled(owner.hwnd()));
       EXPECT_FALSE(IsWindow(probe().box));
       EXPECT_FALSE(probe().icon_property_left_at_destroy);
@@ -468,12 +478,19 @@ TEST_F(MessageBoxTest, AQuitWhileTheBoxIsOpenEndsTheOuterLoopToo) {
   EXPECT_EQ(msg.wParam, 42u);
 }
 
+// The show callback of a second box: one that opened would run a loop of its
+// own that nothing ends, so it is closed at once.
+void close_second_box(HWND box, int, int) {
+  ADD_FAILURE() << "a second box opened while the first was open";
+  DestroyWindow(box);
+}
+
 TEST_F(MessageBoxTest, ASecondBoxWhileOneIsOpenIsRefusedAndLeavesTheFirstAlone) {
   int second = -1;
   int windows_during = 0, windows_after_second = 0;
   const int first = show("第一个", 4, [&](HWND box, int, int) {
     windows_during = thread_windows();
-    second = show_message_box(nullptr, "第二个", 1);
+    second = show_message_box(nullptr, "第二个", 1, MESSAGE_BOX_DEFAULT_TITLE, 0, close_second_box);
     windows_after_second = thread_windows();
     EXPECT_EQ(message_box_text().label_text(), Text("第一个"));
     EXPECT_EQ(message_box_button_right().push_button_text(), Text("否"));

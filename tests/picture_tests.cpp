@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tests/core_window_support.h"
+#include "tests/test_support.h"
 #include "toolkit/core/picture_box.h"
 
 namespace {
@@ -107,6 +109,12 @@ class PictureTest : public testing::Test {
     return colour_near(window.compose_pixel(x, y), premultiplied(colour));
   }
 
+  // No picture call waits for anything: one that blocks (a still picture that
+  // played would read a frame delay it lacks, and wait on the fatal error's
+  // box) ends the run with this test's name instead of hanging it.
+  HangGuard guard{std::string("PictureTest.") +
+                  testing::UnitTest::GetInstance()->current_test_info()->name() +
+                  ": a picture call"};
   TestWindow window{120, 100};
 };
 

@@ -1,5 +1,6 @@
 #include "tests/test_support.h"
 
+#include <cstdio>
 #include <string>
 
 std::string executable_folder() {
@@ -61,4 +62,48 @@ void CALLBACK run_later(HWND, UINT, UINT_PTR id, DWORD) {
 void later(std::function<void()> work, UINT delay_ms) {
   g_later = std::move(work);
   SetTimer(nullptr, 0, delay_ms, run_later);
+}
+
+namespace {
+// The title and text of each dialog box of this process, one per line.
+BOOL CALLBACK add_dialog_text(HWND hwnd, LPARAM texts) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(hwnd, &process);
+  char class_name[16] = {};
+  GetClassNameA(hwnd, class_name, sizeof class_name);
+  if (process == GetCurrentProcessId() && std::string(class_name) == "#32770") {
+    char title[256] = {}, text[1024] = {};
+    GetWindowTextA(hwnd, title, sizeof title);
+    GetDlgItemTextA(hwnd, 0xFFFF, text, sizeof text);  // a message box's text
+    *reinterpret_cast<std::string*>(texts) += std::string("  \"") + title + "\": " + text + "\n";
+  }
+  return TRUE;
+}
+}  // namespace
+
+HangGuard::HangGuard(std::string what, DWORD limit_ms)
+    : what_(std::move(what)),
+      limit_ms_(limit_ms),
+      ended_(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+      thread_(CreateThread(nullptr, 0, watch, this, 0, nullptr)) {}
+
+HangGuard::~HangGuard() {
+  SetEvent(ended_);
+  WaitForSingleObject(thread_, INFINITE);
+  CloseHandle(thread_);
+  CloseHandle(ended_);
+}
+
+DWORD WINAPI HangGuard::watch(void* guard) {
+  const HangGuard& self = *static_cast<HangGuard*>(guard);
+  if (WaitForSingleObject(self.ended_, self.limit_ms_) != WAIT_TIMEOUT) return 0;
+  std::string boxes;
+  EnumWindows(add_dialog_text, reinterpret_cast<LPARAM>(&boxes));
+  std::fflush(stdout);
+  std::fprintf(stdout, "Failure: %s did not end within %lu ms; the test process ends here.\n",
+               self.what_.c_str(), static_cast<unsigned long>(self.limit_ms_));
+  if (!boxes.empty()) std::fprintf(stdout, "Dialog boxes of the process:\n%s", boxes.c_str());
+  std::fflush(stdout);
+  TerminateProcess(GetCurrentProcess(), 1);
+  return 0;
 }

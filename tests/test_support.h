@@ -1,4 +1,5 @@
-// Helpers the tests share: their own folder, scratch folders and child processes.
+// Helpers the tests share: their own folder, scratch folders, child processes
+// and a bound on a test that would hang.
 #pragma once
 
 #include <windows.h>
@@ -20,3 +21,23 @@ bool wait_for_file(const std::string& path, DWORD timeout_ms);
 
 // Runs once from a thread timer, that is from inside whatever loop runs then.
 void later(std::function<void()> work, UINT delay_ms = 20);
+
+// Ends a test process that hangs. Unless it is destroyed within `limit_ms`,
+// it writes that `what` did not end, with the text of every dialog box the
+// process shows (a fatal error waits on its box), and ends the process with
+// exit code 1: a thread that waits on such a box cannot be resumed.
+class HangGuard {
+ public:
+  explicit HangGuard(std::string what, DWORD limit_ms = 5000);
+  ~HangGuard();
+  HangGuard(const HangGuard&) = delete;
+  HangGuard& operator=(const HangGuard&) = delete;
+
+ private:
+  static DWORD WINAPI watch(void* guard);
+
+  std::string what_;
+  DWORD limit_ms_;
+  HANDLE ended_;
+  HANDLE thread_;
+};
