@@ -287,12 +287,18 @@ TEST_F(EditModel, MaximumLength) {
   EXPECT_EQ(model.caret(), 2);
   EXPECT_EQ(model.anchor(), 2);
 
-  // A cut that leaves the caret in place does not redraw.
-  start("12", INPUT_DIGITS, 2);
-  keys("}");
-  const int redraws = host.redraws;
-  keys("3");
-  EXPECT_EQ(host.redraws, redraws);
+  // A cut-back insertion measures and redraws once, like any other edit,
+  // wherever the caret stood.
+  for (const char* before : {"}", "}<", "{"}) {
+    SCOPED_TRACE(before);
+    start("12", INPUT_DIGITS, 2);
+    keys(before);
+    const int measures = host.measures;
+    const int redraws = host.redraws;
+    keys("3");
+    EXPECT_EQ(host.measures, measures + 1);
+    EXPECT_EQ(host.redraws, redraws + 1);
+  }
 
   // Replacing the text cuts it on a character boundary.
   start("a" + AH + AH, INPUT_NORMAL, 4);

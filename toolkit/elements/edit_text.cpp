@@ -187,16 +187,9 @@ void EditText::insert(const Text& character) {
   std::string s = text_.str();
   s.insert(char_byte_offset(text_, caret_, rule_), character.str());
   text_ = Text(std::move(s));
-  if (enforce_max_length()) {
-    after_edit(1);
-    return;
-  }
-  // Cut back to the maximum: the caret stays, unless the text is now
-  // shorter than where it stood.
-  const int caret = caret_;
-  const int anchor = anchor_;
-  clamp_positions();
-  if (caret != caret_ || anchor != anchor_) after_edit(0);
+  // Cut back to the maximum, the caret stays where it stood (within the
+  // text); the box is measured and drawn either way, so it shows what it holds.
+  after_edit(enforce_max_length() ? 1 : 0);
 }
 
 void EditText::after_edit(int step) {

@@ -140,7 +140,8 @@ class EditText {
   void paste(const Text& bytes);
   // Backspace and Delete: the selection, else the character before the caret.
   void delete_chars();
-  // One character at the caret, after removing the selection.
+  // One character at the caret, after removing the selection. Cut back to
+  // the maximum, it leaves the caret where it stood.
   void insert(const Text& character);
   // Measure, move caret and anchor by `step`, keep the scroll in range,
   // place the caret, redraw.
