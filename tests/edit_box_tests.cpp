@@ -412,6 +412,9 @@ TEST_F(EditBoxTest, CopyAndPasteGoThroughTheSystemClipboard) {
   send(source, WM_CHAR, 'X', FORWARDED_KEY_MARK);  // the selection is still all of it
   EXPECT_EQ(source.edit_box_text().str(), "");
   EXPECT_EQ(clipboard_get_text().str(), "a" + AH + "9");
+  // A copy with nothing selected leaves the clipboard as it is.
+  send(target, WM_CHAR, 'C', FORWARDED_KEY_MARK);
+  EXPECT_EQ(clipboard_get_text().str(), "a" + AH + "9");
 }
 
 }  // namespace
