@@ -389,9 +389,8 @@ TEST_P(EditBoxCutBack, TheBoxShowsTheTextItHolds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Digits, EditBoxCutBack,
-    testing::Values(
-        CutBackCase{"BetweenTheDigits", {EDIT_KEY_END, EDIT_KEY_LEFT}, "13", 1, "12"},
-        CutBackCase{"AtTheEnd", {EDIT_KEY_END}, "12", 2, "13"}),
+    testing::Values(CutBackCase{"BetweenTheDigits", {EDIT_KEY_END, EDIT_KEY_LEFT}, "13", 1, "12"},
+                    CutBackCase{"AtTheEnd", {EDIT_KEY_END}, "12", 2, "13"}),
     [](const testing::TestParamInfo<CutBackCase>& info) { return std::string(info.param.name); });
 
 // ---- Clipboard ------------------------------------------------------------------------------------------

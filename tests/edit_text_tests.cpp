@@ -135,7 +135,7 @@ TEST_F(EditModel, KeyTable) {
       {"abc", "}[[", "", "abc", 1, 3, "bc", ""},
       {"abc", "]]", "", "abc", 2, 0, "ab", ""},
       {"abc", "]]]]]", "", "abc", 3, 0, "abc", ""},  // Shift+Right stops at the end
-      {"abc", "[", "", "abc", 0, 0, "", ""},           // Shift+Left stops at 0
+      {"abc", "[", "", "abc", 0, 0, "", ""},         // Shift+Left stops at 0
       {"abc", ">)", "", "abc", 3, 1, "bc", ""},
       {"abc", "}(", "", "abc", 0, 3, "abc", ""},
       {"abc", "}~", "", "ab", 2, 2, "", ""},
@@ -206,8 +206,7 @@ TEST_F(EditModel, ACollapsedSelectionLeavesNothingSelected) {
       {"password: a refused cut, End, Backspace", "abc", INPUT_PASSWORD, "@$}~", Mouse::None, "",
        "ab", 2},
       {"password: Left, Delete", "abc", INPUT_PASSWORD, "@<#", Mouse::None, "", "ac", 1},
-      {"password: Home, Right, Backspace", "abc", INPUT_PASSWORD, "@{>~", Mouse::None, "", "bc",
-       0},
+      {"password: Home, Right, Backspace", "abc", INPUT_PASSWORD, "@{>~", Mouse::None, "", "bc", 0},
   };
   // 6 px per character from x 2: x 15 is left of the middle of the third.
   const float at_2 = RECT_LEFT + 6 * 2 + 1;
