@@ -1,11 +1,14 @@
 // The edit box in a real window: measuring, what it draws, the caret line
-// on the window, the blink, focus and teardown, clicks, the clipboard.
+// on the window, the blink, focus and teardown, clicks, the maximum length,
+// the clipboard.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "host/clipboard.h"
 #include "tests/core_window_support.h"
@@ -328,6 +331,68 @@ TEST_F(EditBoxTest, OnlyAPlainRepaintOrTheFocusLossRedraws) {
   }
 }
 
+// ---- Maximum length ---------------------------------------------------------------------------------------
+
+// A digits box of two at most holding "12" takes a third digit: the text is
+// cut back to two, and the box shows the digits it now holds, exactly as a
+// box given that text.
+struct CutBackCase {
+  const char* name;
+  std::vector<unsigned> keys;  // forwarded before the digit is typed
+  std::string stored;          // the text after the digit
+  int caret;
+  std::string other;  // a text the box must not look like
+};
+void PrintTo(const CutBackCase& c, std::ostream* out) { *out << c.name; }
+
+class EditBoxCutBack : public EditBoxTest, public testing::WithParamInterface<CutBackCase> {
+ protected:
+  // The first pixel where two boxes of the same size differ, or nothing.
+  std::string first_difference(const EditBox& a, const EditBox& b) const {
+    const RectF ra = a.element_bounds();
+    const RectF rb = b.element_bounds();
+    const int ax = static_cast<int>(ra.x), ay = static_cast<int>(ra.y);
+    const int bx = static_cast<int>(rb.x), by = static_cast<int>(rb.y);
+    for (int dy = 0; dy < static_cast<int>(ra.height); ++dy)
+      for (int dx = 0; dx < static_cast<int>(ra.width); ++dx) {
+        const std::uint32_t pa = window.compose_pixel(ax + dx, ay + dy);
+        const std::uint32_t pb = window.compose_pixel(bx + dx, by + dy);
+        if (pa != pb) {
+          std::ostringstream out;
+          out << "at " << dx << "," << dy << ": " << Hex{pa} << " against " << Hex{pb};
+          return out.str();
+        }
+      }
+    return {};
+  }
+};
+
+TEST_P(EditBoxCutBack, TheBoxShowsTheTextItHolds) {
+  const CutBackCase& c = GetParam();
+  open();
+  EditBoxOptions digits;
+  digits.input_mode = INPUT_DIGITS;
+  EditBox& box = add("12", 4, digits);
+  box.edit_box_max_length(2);
+  EditBox& reference = add("", 38, digits);
+  reference.edit_box_text(Text(c.stored));
+  EditBox& other = add(c.other, 72, digits);
+  for (const unsigned key : c.keys) send(box, WM_CHAR, key, FORWARDED_KEY_MARK);
+  send(box, WM_CHAR, '3', 1);
+  EXPECT_EQ(box.edit_box_text().str(), c.stored);
+  EXPECT_EQ(box.model().caret(), c.caret);
+  EXPECT_EQ(box.model().anchor(), c.caret);
+  // The two texts look different, so that the comparison below can tell them apart.
+  ASSERT_NE(first_difference(reference, other), "");
+  EXPECT_EQ(first_difference(box, reference), "") << "the box does not show \"" << c.stored << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Digits, EditBoxCutBack,
+    testing::Values(CutBackCase{"BetweenTheDigits", {EDIT_KEY_END, EDIT_KEY_LEFT}, "13", 1, "12"},
+                    CutBackCase{"AtTheEnd", {EDIT_KEY_END}, "12", 2, "13"}),
+    [](const testing::TestParamInfo<CutBackCase>& info) { return std::string(info.param.name); });
+
 // ---- Clipboard ------------------------------------------------------------------------------------------
 
 TEST_F(EditBoxTest, CopyAndPasteGoThroughTheSystemClipboard) {
@@ -345,6 +410,9 @@ TEST_F(EditBoxTest, CopyAndPasteGoThroughTheSystemClipboard) {
   EXPECT_EQ(target.edit_box_text().str(), "9");
   send(source, WM_CHAR, 'X', FORWARDED_KEY_MARK);  // the selection is still all of it
   EXPECT_EQ(source.edit_box_text().str(), "");
+  EXPECT_EQ(clipboard_get_text().str(), "a" + AH + "9");
+  // A copy with nothing selected leaves the clipboard as it is.
+  send(target, WM_CHAR, 'C', FORWARDED_KEY_MARK);
   EXPECT_EQ(clipboard_get_text().str(), "a" + AH + "9");
 }
 

@@ -135,7 +135,7 @@ TEST_F(EditModel, KeyTable) {
       {"abc", "}[[", "", "abc", 1, 3, "bc", ""},
       {"abc", "]]", "", "abc", 2, 0, "ab", ""},
       {"abc", "]]]]]", "", "abc", 3, 0, "abc", ""},  // Shift+Right stops at the end
-      {"abc", "[", "", "abc", 0, 0, "", ""},           // Shift+Left stops at 0
+      {"abc", "[", "", "abc", 0, 0, "", ""},         // Shift+Left stops at 0
       {"abc", ">)", "", "abc", 3, 1, "bc", ""},
       {"abc", "}(", "", "abc", 0, 3, "abc", ""},
       {"abc", "}~", "", "ab", 2, 2, "", ""},
@@ -144,12 +144,12 @@ TEST_F(EditModel, KeyTable) {
       {"abc", "}[[~", "", "a", 1, 1, "", ""},
       {"abc", "@x", "", "x", 1, 1, "", ""},
       {"abc", "@^", "", "abc", 3, 0, "abc", "abc"},
-      {"abc", "^", "old", "abc", 0, 0, "", ""},     // copies the empty selection
+      {"abc", "^", "old", "abc", 0, 0, "", "old"},  // nothing to copy
       {"abc", "$", "old", "abc", 0, 0, "", "old"},  // nothing to cut
       {"abc", "@$", "", "", 0, 0, "", "abc"},
-      {"abc", "]]<^", "", "abc", 1, 1, "ab", "ab"},      // a plain move keeps the cache
-      {"abc", "]]<$", "", "abc", 1, 1, "", "ab"},        // ... which cuts nothing
-      {"abc", "]]<x", "", "axbc", 2, 2, "", ""},         // ... and typing only clears it
+      {"abc", "]]<^", "old", "abc", 1, 1, "", "old"},  // a plain move collapses the selection
+      {"abc", "]]<$", "old", "abc", 1, 1, "", "old"},  // ... leaving nothing to cut
+      {"abc", "]]<x", "", "axbc", 2, 2, "", ""},       // ... and typing just inserts
       {"abc", "}%", "xy", "abcxy", 5, 5, "", "xy"},
       {"abc", "@%", "xy", "xy", 2, 2, "", "xy"},
       {"abc", ">%", "", "abc", 1, 1, "", ""},  // an empty clipboard pastes nothing
@@ -169,6 +169,65 @@ TEST_F(EditModel, KeyTable) {
   }
 }
 
+// Whatever collapses the selection leaves nothing selected: Backspace and
+// Delete then take the character before the caret, and copy and cut leave
+// the clipboard as it was.
+TEST_F(EditModel, ACollapsedSelectionLeavesNothingSelected) {
+  enum class Mouse { None, DragBackToThePress };
+  struct Case {
+    std::string name;
+    std::string text;
+    InputMode mode;
+    std::string keys;  // see play_keys
+    Mouse mouse;       // after the keys
+    std::string then;  // keys after the mouse
+    std::string expected;
+    int caret;
+  };
+  const Case cases[] = {
+      {"End, Backspace", "abc", INPUT_NORMAL, "@}~", Mouse::None, "", "ab", 2},
+      {"End, Delete", "abc", INPUT_NORMAL, "@}#", Mouse::None, "", "ab", 2},
+      {"Home, Delete at the start, copy", "abc", INPUT_NORMAL, "@{#^", Mouse::None, "", "abc", 0},
+      {"Home, Right, Delete", "abc", INPUT_NORMAL, "@{>#", Mouse::None, "", "bc", 0},
+      {"Left, copy", "abc", INPUT_NORMAL, "@<^", Mouse::None, "", "abc", 2},
+      {"Left, Backspace", "abc", INPUT_NORMAL, "@<~", Mouse::None, "", "ac", 1},
+      {"Left, cut", "abc", INPUT_NORMAL, "@<$", Mouse::None, "", "abc", 2},
+      {"Right, cut", "abc", INPUT_NORMAL, "@>$", Mouse::None, "", "abc", 3},
+      {"Right, Backspace", "abc", INPUT_NORMAL, "@>~", Mouse::None, "", "ab", 2},
+      {"Shift+Right twice, Left, Backspace", "abc", INPUT_NORMAL, "]]<~", Mouse::None, "", "bc", 0},
+      {"Shift+End, Home, cut", "abc", INPUT_NORMAL, ">){$", Mouse::None, "", "abc", 0},
+      {"a drag back to the press, Backspace", "abc", INPUT_NORMAL, "@", Mouse::DragBackToThePress,
+       "~", "ac", 1},
+      {"a drag back to the press, copy", "abc", INPUT_NORMAL, "@", Mouse::DragBackToThePress, "^",
+       "abc", 2},
+      {"Left over a two-byte character, Backspace", "a" + AH + "c", INPUT_NORMAL, "@<~",
+       Mouse::None, "", "ac", 1},
+      {"password: End, Backspace", "abc", INPUT_PASSWORD, "@}~", Mouse::None, "", "ab", 2},
+      {"password: a refused cut, End, Backspace", "abc", INPUT_PASSWORD, "@$}~", Mouse::None, "",
+       "ab", 2},
+      {"password: Left, Delete", "abc", INPUT_PASSWORD, "@<#", Mouse::None, "", "ac", 1},
+      {"password: Home, Right, Backspace", "abc", INPUT_PASSWORD, "@{>~", Mouse::None, "", "bc", 0},
+  };
+  // 6 px per character from x 2: x 15 is left of the middle of the third.
+  const float at_2 = RECT_LEFT + 6 * 2 + 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    start(c.text, c.mode);
+    host.clipboard = "old";
+    keys(c.keys);
+    if (c.mouse == Mouse::DragBackToThePress) {
+      model.press(at_2);
+      model.drag(at_2);
+    }
+    keys(c.then);
+    EXPECT_EQ(text(), c.expected);
+    EXPECT_EQ(model.caret(), c.caret);
+    EXPECT_EQ(model.anchor(), c.caret);
+    EXPECT_EQ(model.selected_text().str(), "");
+    EXPECT_EQ(host.clipboard.str(), "old");
+  }
+}
+
 TEST_F(EditModel, MouseSelectsByPressAndReleaseAndADoubleClickSelectsAll) {
   start("abcdef");
   // 6 px per character from x 2: x 15 is in "c", left of its middle.
@@ -183,6 +242,13 @@ TEST_F(EditModel, MouseSelectsByPressAndReleaseAndADoubleClickSelectsAll) {
   EXPECT_EQ(model.caret(), 6);
   EXPECT_EQ(model.selected_text().str(), "abcdef");
   EXPECT_FLOAT_EQ(model.caret_x(), RECT_LEFT + 36);
+  // A click collapses the selection onto the caret: Backspace then takes
+  // the character before it.
+  model.press(15);
+  model.release(15, false);
+  EXPECT_EQ(model.selected_text().str(), "");
+  keys("~");
+  EXPECT_EQ(text(), "acdef");
 }
 
 // ---- Two-byte characters ------------------------------------------------------------------------------
@@ -287,12 +353,18 @@ TEST_F(EditModel, MaximumLength) {
   EXPECT_EQ(model.caret(), 2);
   EXPECT_EQ(model.anchor(), 2);
 
-  // A cut that leaves the caret in place does not redraw.
-  start("12", INPUT_DIGITS, 2);
-  keys("}");
-  const int redraws = host.redraws;
-  keys("3");
-  EXPECT_EQ(host.redraws, redraws);
+  // A cut-back insertion measures and redraws once, like any other edit,
+  // wherever the caret stood.
+  for (const char* before : {"}", "}<", "{"}) {
+    SCOPED_TRACE(before);
+    start("12", INPUT_DIGITS, 2);
+    keys(before);
+    const int measures = host.measures;
+    const int redraws = host.redraws;
+    keys("3");
+    EXPECT_EQ(host.measures, measures + 1);
+    EXPECT_EQ(host.redraws, redraws + 1);
+  }
 
   // Replacing the text cuts it on a character boundary.
   start("a" + AH + AH, INPUT_NORMAL, 4);

@@ -81,6 +81,8 @@ int whole_chars_within(const Text& text, int bytes, LeadByteRule rule) {
 
 // ---- State ---------------------------------------------------------------------------------
 
+Text EditText::selected_text() const { return mbcs_substring(text_, anchor_, caret_, rule_); }
+
 std::pair<int, int> EditText::selection() const {
   return {std::min(anchor_, caret_), std::max(anchor_, caret_)};
 }
@@ -89,7 +91,6 @@ float EditText::scroll_min() const { return std::min(0.0f, rect_width_ - text_wi
 
 void EditText::set_text(const Text& text) {
   text_ = text;
-  selected_ = {};
   pending_lead_ = 0;
   enforce_max_length();
   caret_ = anchor_ = 0;
@@ -107,7 +108,6 @@ bool EditText::set_max_length(int bytes) {
 
 void EditText::clear() {
   text_ = {};
-  selected_ = {};
   caret_ = anchor_ = 0;
   scroll_ = 0;
   pending_lead_ = 0;
@@ -147,7 +147,6 @@ int EditText::remove_between(int anchor, int caret) {
     s.erase(range.first - 1, range.end - range.first);
     text_ = Text(std::move(s));
   }
-  selected_ = {};
   return std::min(anchor, caret);
 }
 
@@ -163,11 +162,10 @@ void EditText::delete_chars() {
     return;
   }
   if (text_.empty()) {
-    selected_ = {};
     caret_before(caret_);
     return;
   }
-  if (selected_.empty()) {
+  if (!has_selection()) {
     const int at = std::min(caret_, count());
     if (at > 0) {
       const int first = char_byte_offset(text_, at - 1, rule_);
@@ -183,20 +181,13 @@ void EditText::delete_chars() {
 }
 
 void EditText::insert(const Text& character) {
-  if (!selected_.empty()) delete_chars();
+  if (has_selection()) delete_chars();
   std::string s = text_.str();
   s.insert(char_byte_offset(text_, caret_, rule_), character.str());
   text_ = Text(std::move(s));
-  if (enforce_max_length()) {
-    after_edit(1);
-    return;
-  }
-  // Cut back to the maximum: the caret stays, unless the text is now
-  // shorter than where it stood.
-  const int caret = caret_;
-  const int anchor = anchor_;
-  clamp_positions();
-  if (caret != caret_ || anchor != anchor_) after_edit(0);
+  // Cut back to the maximum, the caret stays where it stood (within the
+  // text); the box is measured and drawn either way, so it shows what it holds.
+  after_edit(enforce_max_length() ? 1 : 0);
 }
 
 void EditText::after_edit(int step) {
@@ -278,7 +269,6 @@ void EditText::forwarded_key(unsigned key) {
     case EDIT_KEY_END:
       if (host_->edit_shift_down()) {
         caret_ = n;
-        selected_ = mbcs_substring(text_, anchor_, caret_, rule_);
         scroll_to_end();
         caret_after(caret_);
         host_->edit_redraw();
@@ -291,7 +281,6 @@ void EditText::forwarded_key(unsigned key) {
     case EDIT_KEY_HOME:
       if (host_->edit_shift_down()) {
         caret_ = 0;
-        selected_ = mbcs_substring(text_, anchor_, 0, rule_);
         scroll_ = 0;
         caret_before(0);
         host_->edit_redraw();
@@ -306,7 +295,6 @@ void EditText::forwarded_key(unsigned key) {
       if (host_->edit_shift_down()) {
         ++anchor_;
         if (caret_ < 1) caret_ = 1;
-        selected_ = mbcs_substring(text_, anchor_ - 1, caret_ - 1, rule_);
       } else {
         anchor_ = caret_;
       }
@@ -317,7 +305,6 @@ void EditText::forwarded_key(unsigned key) {
       if (host_->edit_shift_down()) {
         --anchor_;
         if (caret_ > n - 1) caret_ = n - 1;
-        selected_ = mbcs_substring(text_, anchor_ + 1, caret_ + 1, rule_);
       } else {
         if (caret_ > n - 1) caret_ = n - 1;
         anchor_ = caret_;
@@ -331,11 +318,11 @@ void EditText::forwarded_key(unsigned key) {
     case EDIT_KEY_SELECT_ALL:
       anchor_ = 0;
       caret_ = n;
-      selected_ = text_;
       host_->edit_redraw();
       break;
     case EDIT_KEY_COPY:
-      if (mode_ != INPUT_PASSWORD) host_->edit_clipboard_set(selected_);
+      // With nothing selected the clipboard keeps what it holds.
+      if (mode_ != INPUT_PASSWORD && has_selection()) host_->edit_clipboard_set(selected_text());
       break;
     case EDIT_KEY_PASTE:
       if (mode_ != INPUT_READ_ONLY) {
@@ -344,8 +331,8 @@ void EditText::forwarded_key(unsigned key) {
       }
       break;
     case EDIT_KEY_CUT:
-      if (mode_ != INPUT_READ_ONLY && mode_ != INPUT_PASSWORD && !selected_.empty()) {
-        host_->edit_clipboard_set(selected_);
+      if (mode_ != INPUT_READ_ONLY && mode_ != INPUT_PASSWORD && has_selection()) {
+        host_->edit_clipboard_set(selected_text());
         delete_chars();
       }
       break;
@@ -435,10 +422,12 @@ void EditText::paste(const Text& bytes) {
   int caret = caret_;
   int anchor = anchor_;
   bool changed = false;
-  // The first edit removes a cached selection, as delete_chars does.
+  bool selection = has_selection();
+  // The first edit removes the selection, as delete_chars does.
   auto begin_edit = [&] {
     if (gap) return;
-    if (!selected_.empty()) caret = anchor = remove_between(anchor, caret);
+    if (selection) caret = anchor = remove_between(anchor, caret);
+    selection = false;
     gap.emplace(text_, caret, rule_);
   };
   auto text_empty = [&] { return gap ? gap->bytes() == 0 : text_.empty(); };
@@ -447,11 +436,8 @@ void EditText::paste(const Text& bytes) {
     const Typed typed = classify(static_cast<unsigned char>(byte));
     if (typed.kind == Typed::None) continue;
     if (typed.kind == Typed::Backspace) {
-      if (text_empty()) {
-        selected_ = {};
-        continue;
-      }
-      const bool had_selection = !selected_.empty();
+      if (text_empty()) continue;
+      const bool had_selection = selection;
       begin_edit();
       if (!had_selection) {
         if (caret > 0) gap->erase_before_caret();
@@ -502,7 +488,6 @@ void EditText::release(float x, bool select_all) {
     caret_ = hit_test(x);
   }
   host_->edit_redraw();
-  selected_ = mbcs_substring(text_, anchor_, caret_, rule_);
 }
 
 void EditText::drag(float x) {

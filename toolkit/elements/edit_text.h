@@ -1,9 +1,9 @@
 // The text model of the edit box, apart from any window: its bytes in the
-// ANSI code page, caret, anchor and cached selection, the input filter, the
-// maximum length, the walk over one- and two-byte characters, insertion and
-// deletion, the key table, the horizontal scroll and the hit test. What it
-// needs from outside (measuring, the caret line, redrawing, the clipboard
-// and the Shift key) comes through an EditHost.
+// ANSI code page, caret and anchor (the selection lies between them), the
+// input filter, the maximum length, the walk over one- and two-byte
+// characters, insertion and deletion, the key table, the horizontal scroll
+// and the hit test. What it needs from outside (measuring, the caret line,
+// redrawing, the clipboard and the Shift key) comes through an EditHost.
 #pragma once
 
 #include <cstddef>
@@ -104,7 +104,10 @@ class EditText {
   const Text& text() const { return text_; }
   int caret() const { return caret_; }
   int anchor() const { return anchor_; }
-  const Text& selected_text() const { return selected_; }
+  // The characters between anchor and caret: what is highlighted. Whatever
+  // brings the two together leaves nothing selected.
+  Text selected_text() const;
+  bool has_selection() const { return !selected_text().empty(); }
   InputMode input_mode() const { return mode_; }
   int max_length() const { return max_length_; }
   unsigned char pending_lead() const { return pending_lead_; }
@@ -140,7 +143,8 @@ class EditText {
   void paste(const Text& bytes);
   // Backspace and Delete: the selection, else the character before the caret.
   void delete_chars();
-  // One character at the caret, after removing the selection.
+  // One character at the caret, after removing the selection. Cut back to
+  // the maximum, it leaves the caret where it stood.
   void insert(const Text& character);
   // Measure, move caret and anchor by `step`, keep the scroll in range,
   // place the caret, redraw.
@@ -187,7 +191,6 @@ class EditText {
   EditHost* host_;
   LeadByteRule rule_;
   Text text_;
-  Text selected_;
   int caret_ = 0;
   int anchor_ = 0;
   InputMode mode_ = INPUT_NORMAL;
