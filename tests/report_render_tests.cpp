@@ -308,6 +308,24 @@ TEST_F(ReportRender, ChangesAreDrawnOnceWhenTheMessageLoopRuns) {
             0);
 }
 
+// The pending update's timer is the list's wherever it was armed: a removal
+// below the list moves it down, and hiding it then still stops that timer.
+TEST_F(ReportRender, HidingStopsTheUpdateTimerArmedBeforeTheListMoved) {
+  ProbeElement below(1, 0xFF00FF00);
+  below.create(window->hwnd(), 540, 180, 10, 10);  // clear of the list and its bars
+  make(task_columns(), 3);
+  const int armed_at = find_element_position(window->index(), list.element_id());
+  list.report_list_cell_text(1, 1, "changed");
+  ASSERT_TRUE(list.report_list_dirty());
+  const UINT_PTR timer = element_timer_id(window->index(), armed_at);
+  ASSERT_EQ(element_timer_owner(window->index(), timer), list.element_id());
+  below.element_destroy();
+  ASSERT_EQ(find_element_position(window->index(), list.element_id()), armed_at - 1);
+  list.element_visible(0);
+  EXPECT_FALSE(element_timer_armed(window->index(), list.element_id()));
+  EXPECT_FALSE(KillTimer(window->hwnd(), timer)) << "the timer armed before the move still runs";
+}
+
 TEST_F(ReportRender, AListTooSmallForABitmapDrawsNoContent) {
   ReportList tiny;
   tiny.report_list_create(window->hwnd(), 5, 5, 2, 40);
