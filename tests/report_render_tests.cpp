@@ -205,7 +205,8 @@ TEST_F(ReportRender, ABarAtItsEndStaysInRangeWhenTheContentShrinks) {
          for (int i = 0; i < 5; ++i) l.report_list_cell_text(l.report_list_insert_row(), 1, "new");
          for (int i = 0; i < 6; ++i) l.report_list_delete_row(1);
        }},
-      {"a column narrowed by 100", false, [](ReportList& l) { l.report_list_column_width(4, 100); }},
+      {"a column narrowed by 100", false,
+       [](ReportList& l) { l.report_list_column_width(4, 100); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
