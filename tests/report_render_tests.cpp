@@ -7,6 +7,7 @@
 
 #include "tests/report_support.h"
 #include "toolkit/core/startup.h"
+#include "toolkit/core/window_mouse.h"
 
 namespace {
 
@@ -167,6 +168,110 @@ TEST_F(ReportRender, BarsAppearWhenRowsOverflowAndGoWhenCleared) {
   EXPECT_EQ(wide.horizontal_bar().element_width(), LIST_WIDTH - 2);
 }
 
+// Counts the paints the list is sent.
+class CountedList : public ReportList {
+ public:
+  LRESULT on_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, int window_index,
+                     int position, RedrawMode mode) override {
+    if (message == WM_PAINT) ++paints;
+    return ReportList::on_message(hwnd, message, wparam, lparam, window_index, position, mode);
+  }
+  int paints = 0;
+};
+
+// Rows deleted or a column narrowed while a bar stands at its end: the bar
+// comes back within its shorter range, the content's end stays at the view's
+// end (beside the other bar) and the next wheel notch scrolls back.
+TEST_F(ReportRender, ABarAtItsEndStaysInRangeWhenTheContentShrinks) {
+  constexpr int OTHER_BAR = 14;
+  struct Case {
+    const char* what;
+    bool vertical;
+    void (*shrink)(ReportList&);
+  };
+  const Case cases[] = {
+      {"the first five rows deleted", true,
+       [](ReportList& l) {
+         for (int i = 0; i < 5; ++i) l.report_list_delete_row(1);
+       }},
+      {"the last five rows deleted", true,
+       [](ReportList& l) {
+         for (int i = 0; i < 5; ++i) l.report_list_delete_row(l.report_list_row_count());
+       }},
+      // The bar, at its end before the rows came, is past the new end; the
+      // rows, scrolled back by one row per deletion, are not at it.
+      {"five rows added, then six deleted", true,
+       [](ReportList& l) {
+         for (int i = 0; i < 5; ++i) l.report_list_cell_text(l.report_list_insert_row(), 1, "new");
+         for (int i = 0; i < 6; ++i) l.report_list_delete_row(1);
+       }},
+      {"a column narrowed by 100", false,
+       [](ReportList& l) { l.report_list_column_width(4, 100); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CountedList counted;
+    make_task_list(counted, window->hwnd(), task_columns());
+    refill(counted, 30);
+    counted.report_list_update();
+    ScrollBar& bar = c.vertical ? counted.vertical_bar() : counted.horizontal_bar();
+    ASSERT_NE(counted.vertical_bar().element_id(), 0);
+    ASSERT_NE(counted.horizontal_bar().element_id(), 0);
+    // The wheel as the window forwards it: over the rows, or over the horizontal bar.
+    const RECT& screen = window->record().screen_rect;
+    const RectF over = c.vertical ? counted.view_rect() : bar.element_bounds();
+    const int x = screen.left + static_cast<int>(over.x + over.width / 2);
+    const int y = screen.top + static_cast<int>(over.y + over.height / 2);
+    const auto notch = [&](int delta) {
+      window_forward_screen_mouse(window->skin, window->hwnd(), WM_MOUSEWHEEL,
+                                  MAKEWPARAM(0, static_cast<WORD>(delta)), MAKELPARAM(x, y));
+      counted.report_list_update();
+    };
+    const auto offset = [&] {
+      return c.vertical ? counted.vertical_offset() : counted.horizontal_offset();
+    };
+    const auto view_length = [&] {
+      return c.vertical ? counted.view_rect().height : counted.view_rect().width;
+    };
+    for (int i = 0; i < 100 && bar.scroll_bar_position() < bar.scroll_bar_maximum(); ++i)
+      notch(-WHEEL_DELTA);
+    ASSERT_EQ(bar.scroll_bar_position(), bar.scroll_bar_maximum());
+    const int old_maximum = bar.scroll_bar_maximum();
+
+    c.shrink(counted);
+    counted.paints = 0;
+    counted.report_list_update();
+    EXPECT_EQ(counted.paints, 1) << "the rows that now show are drawn once";
+    ASSERT_LT(bar.scroll_bar_maximum(), old_maximum);
+    EXPECT_EQ(bar.scroll_bar_position(), bar.scroll_bar_maximum());
+    const RectF track = bar.track();
+    const float track_end = c.vertical ? track.y + track.height : track.x + track.width;
+    EXPECT_LE(bar.scroll_bar_position_to_pixel(bar.scroll_bar_position()) + bar.thumb_length(),
+              track_end)
+        << "the thumb lies inside the track";
+    // The content ends where the view ends, less the other bar.
+    EXPECT_EQ(offset() + view_length() - OTHER_BAR, bar.scroll_bar_maximum());
+    if (c.vertical) {
+      EXPECT_EQ(counted.first_visible_row(), offset() / counted.row_height() + 1)
+          << "the rows shown are those of the offset";
+      const int last = counted.report_list_row_count();
+      RectF row;
+      const bool shown = counted.report_list_row_rect(last, &row) == 1;
+      EXPECT_TRUE(shown) << "the last row shows";
+      const RectF view = counted.view_rect();
+      if (shown) {
+        EXPECT_LE(row.y + row.height, view.y + view.height - OTHER_BAR);
+        EXPECT_GE(row.y + row.height, view.y + view.height - OTHER_BAR - 2 * counted.row_height());
+      }
+    }
+
+    const int at_end = offset();
+    notch(WHEEL_DELTA);
+    EXPECT_LT(offset(), at_end) << "one notch back scrolls the content";
+    counted.element_destroy();
+  }
+}
+
 TEST_F(ReportRender, ChainedPaintReusesTheBitmap) {
   make(task_columns(), 5);
   GpBitmap* rendered = list.content_bitmap();
@@ -202,6 +307,24 @@ TEST_F(ReportRender, ChangesAreDrawnOnceWhenTheMessageLoopRuns) {
                                 element_timer_id(window->index(), find_element_position(
                                                                       window->index(), list.element_id()))),
             0);
+}
+
+// The pending update's timer is the list's wherever it was armed: a removal
+// below the list moves it down, and hiding it then still stops that timer.
+TEST_F(ReportRender, HidingStopsTheUpdateTimerArmedBeforeTheListMoved) {
+  ProbeElement below(1, 0xFF00FF00);
+  below.create(window->hwnd(), 540, 180, 10, 10);  // clear of the list and its bars
+  make(task_columns(), 3);
+  const int armed_at = find_element_position(window->index(), list.element_id());
+  list.report_list_cell_text(1, 1, "changed");
+  ASSERT_TRUE(list.report_list_dirty());
+  const UINT_PTR timer = element_timer_id(window->index(), armed_at);
+  ASSERT_EQ(element_timer_owner(window->index(), timer), list.element_id());
+  below.element_destroy();
+  ASSERT_EQ(find_element_position(window->index(), list.element_id()), armed_at - 1);
+  list.element_visible(0);
+  EXPECT_FALSE(element_timer_armed(window->index(), list.element_id()));
+  EXPECT_FALSE(KillTimer(window->hwnd(), timer)) << "the timer armed before the move still runs";
 }
 
 TEST_F(ReportRender, AListTooSmallForABitmapDrawsNoContent) {

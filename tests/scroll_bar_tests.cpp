@@ -174,6 +174,35 @@ TEST_F(ScrollBarTest, ArrowRepeatStopsWhenTheReleaseIsLost) {
   }
 }
 
+// A removal below the bar moves it to the position of the element beneath
+// it, whose timer keeps that position's id. With the repeat stopped at the
+// bound the bar has nothing armed, and its release leaves that timer alone.
+TEST_F(ScrollBarTest, ReleaseLeavesTheTimerOfTheElementThatHadItsPosition) {
+  ProbeElement removed(1, 0xFF00FF00), neighbour(2, 0xFFFF0000);
+  removed.create(window.hwnd(), 150, 20, 20, 20);
+  neighbour.create(window.hwnd(), 150, 60, 20, 20);
+  create_vertical();
+  const UINT_PTR neighbour_timer = element_timer_start(window.index(), position_of(neighbour));
+  bar.scroll_bar_position(100);
+  press(at(213));
+  tick();
+  ASSERT_FALSE(timer()) << "the first tick finds the bound";
+  ASSERT_EQ(bar.pressed_part(), ScrollBarPart::SecondArrow);
+  removed.element_destroy();
+  ASSERT_EQ(element_timer_id(window.index(), position_of(bar)), neighbour_timer);
+
+  release(at(213));
+  EXPECT_EQ(bar.pressed_part(), ScrollBarPart::None);
+  EXPECT_EQ(element_timer_owner(window.index(), neighbour_timer), neighbour.element_id());
+  probe_log().clear();
+  element_timer_route(window.index(), neighbour_timer, 0);
+  const std::vector<ProbeEntry> ticks = logged(WM_TIMER);
+  ASSERT_EQ(ticks.size(), 1u) << "the neighbour's timer still ticks";
+  EXPECT_EQ(ticks[0].probe, 2);
+  EXPECT_TRUE(KillTimer(window.hwnd(), neighbour_timer)) << "its window timer still runs";
+  element_timer_stop(window.hwnd(), neighbour_timer);
+}
+
 // ---- The thumb ---------------------------------------------------------------------------
 
 TEST_F(ScrollBarTest, ThumbDragReportsEveryMoveWhenLive) {

@@ -56,6 +56,15 @@ void bind_bar_content(ScrollBar& bar, int window_index, int position, int length
   bar.scroll_bar_bind_content(window_index, position, length);
 }
 
+// A bar whose range shrank below its position comes back to its end, without
+// a redraw of its own: the list's paint draws it. True when it moved.
+bool clamp_bar(ScrollBar& bar) {
+  if (!bar.element_is_created()) return false;
+  const int was = bar.scroll_bar_position();
+  bar.scroll_bar_clamp();
+  return bar.scroll_bar_position() != was;
+}
+
 }  // namespace
 
 // ---- Image lists ----------------------------------------------------------------------------
@@ -378,12 +387,7 @@ int ReportList::report_list_on_hscroll(Element* owner, int position) {
   auto* list = dynamic_cast<ReportList*>(owner);
   if (!list) return 0;
   list->settle();
-  const double width = list->content_rect_.width;
-  const int other_bar = list->vertical_bar_.element_is_created() ? BAR_THICKNESS : 0;
-  list->model_.horizontal_offset =
-      width > EPSILON
-          ? std::max(0, trunc_int(position / width * (width - list->view_.width + other_bar)))
-          : 0;
+  list->model_.horizontal_offset = list->horizontal_offset_at(position);
   const int window_index = list->element_window_index();
   const int at = find_element_position(window_index, list->element_id());
   if (at != 0) list->report_list_paint(window_index, at, RedrawMode::Standalone, true);
@@ -394,14 +398,35 @@ int ReportList::report_list_on_vscroll(Element* owner, int position) {
   auto* list = dynamic_cast<ReportList*>(owner);
   if (!list) return 0;
   list->settle();
-  const double height = list->content_height_;
-  const int other_bar = list->horizontal_bar_.element_is_created() ? BAR_THICKNESS : 0;
-  list->model_.vertical_offset =
-      height > EPSILON
-          ? std::max(0, trunc_int(position / height * (height - list->view_.height + other_bar)))
-          : 0;
+  list->model_.vertical_offset = list->vertical_offset_at(position);
   list->element_redraw();
   return 0;
+}
+
+int ReportList::horizontal_offset_at(int position) const {
+  const double width = content_rect_.width;
+  const int other_bar = vertical_bar_.element_is_created() ? BAR_THICKNESS : 0;
+  return width > EPSILON
+             ? std::max(0, trunc_int(position / width * (width - view_.width + other_bar)))
+             : 0;
+}
+
+int ReportList::vertical_offset_at(int position) const {
+  const double height = content_height_;
+  const int other_bar = horizontal_bar_.element_is_created() ? BAR_THICKNESS : 0;
+  return height > EPSILON
+             ? std::max(0, trunc_int(position / height * (height - view_.height + other_bar)))
+             : 0;
+}
+
+bool ReportList::keep_bars_in_range() {
+  if (clamp_bar(horizontal_bar_))
+    model_.horizontal_offset = horizontal_offset_at(horizontal_bar_.scroll_bar_position());
+  if (!clamp_bar(vertical_bar_)) return false;
+  const int offset = vertical_offset_at(vertical_bar_.scroll_bar_position());
+  const bool moved = offset != model_.vertical_offset;
+  model_.vertical_offset = offset;
+  return moved;
 }
 
 // ---- Paint and rendering --------------------------------------------------------------------------------
@@ -427,6 +452,9 @@ void ReportList::report_list_paint(int window_index, int position, RedrawMode mo
         painting_ = was_painting;
         return;
       }
+      // Rows moved with a bar brought back within its range: rendered again
+      // before anything is drawn, so that they are presented once.
+      if (keep_bars_in_range()) report_list_render_content();
     }
   } else if (dirty_) {
     report_list_render_content();

@@ -225,6 +225,12 @@ class ReportList : public Element {
   // The point of a click: the release that led to it, else the position of
   // the message being handled (a key).
   POINT click_point(int window_index) const;
+  // The offsets that a bar at `position` scrolls to.
+  int horizontal_offset_at(int position) const;
+  int vertical_offset_at(int position) const;
+  // After the content shrank, a bar past the end of its new range comes back
+  // to that end and its offset follows it. True when the rows to render moved.
+  bool keep_bars_in_range();
   void update_bar(ScrollBar& bar, bool needed, const RectF& bounds, int orientation,
                   ScrollChangeHandler handler, int content_length, int window_index,
                   int position);
